@@ -4,7 +4,8 @@
 
 #include "astro/positions.h"
 #include "platform/graph.h"
-#include "plot/printer_devices.h"
+#include "plot/dot_matrix_printer.h"
+#include "plot/laser_printer.h"
 #include "plot/screen.h"
 
 namespace kos {
