@@ -10,10 +10,10 @@ namespace kos {
 
 bool EscPressed = false;
 bool AltXPressed = false;
-int16_t NormalTextColor = 1;
-int16_t NormalBackColor = 7;
-int16_t FieldBackColor = 1;
-int16_t FieldTextColor = 15;
+int16_t NormalTextColor = kColourText.normal_text;
+int16_t NormalBackColor = kColourText.normal_back;
+int16_t FieldBackColor = kColourText.field_back;
+int16_t FieldTextColor = kColourText.field_text;
 std::string PagingKeys = "HIPQ";
 
 namespace {
@@ -42,13 +42,17 @@ void SetCursorShape(uint8_t start, uint8_t end) {
 
 }  // namespace
 
+void SetTextColours(const TextColours& scheme) {
+  NormalTextColor = scheme.normal_text;
+  NormalBackColor = scheme.normal_back;
+  FieldBackColor = scheme.field_back;
+  FieldTextColor = scheme.field_text;
+}
+
 void ResetConsoleState() {
   EscPressed = false;
   AltXPressed = false;
-  NormalTextColor = 1;
-  NormalBackColor = 7;
-  FieldBackColor = 1;
-  FieldTextColor = 15;
+  SetTextColours(kColourText);
   PagingKeys = "HIPQ";
   saved_text_attr = 0x07;
   saved_text_mode = kCO80;
@@ -58,10 +62,7 @@ void InitConsole() {
   saved_text_attr = TextAttr();
   saved_text_mode = LastMode();
   EscPressed = false;
-  NormalTextColor = 1;
-  NormalBackColor = 7;
-  FieldBackColor = 1;
-  FieldTextColor = 15;
+  SetTextColours(kColourText);
   TextColor(NormalTextColor);
   TextBackground(NormalBackColor);
 }

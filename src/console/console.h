@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "settings/colours.h"
+
 namespace kos {
 
 // The program-wide abort flags. EscPressed: Esc in a list, a key wait, a
@@ -21,8 +23,8 @@ inline bool BackedOut() {
   return EscPressed || AltXPressed;
 }
 
-// The text colour scheme (palette numbers). ApplyColorScheme of the setup
-// sets them per mode; InitConsole starts with the colour-mode values.
+// The text colour scheme (palette numbers). The setup's colour scheme sets
+// them per mode (SetTextColours); InitConsole starts with kColourText.
 extern int16_t NormalTextColor;  // 1 blue (colour), 0 black (monochrome)
 extern int16_t NormalBackColor;  // 7 light grey; 15 in monochrome, shown as 7
 extern int16_t FieldBackColor;   // 1 blue; 0 black
@@ -34,6 +36,9 @@ extern std::string PagingKeys;
 
 constexpr int kBeepHz = 1000;
 constexpr int kBeepMs = 10;
+
+// Sets the four text colours above from scheme.
+void SetTextColours(const TextColours& scheme);
 
 // Resets the state owned here to its value before InitConsole (tests).
 void ResetConsoleState();

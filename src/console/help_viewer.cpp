@@ -9,7 +9,7 @@
 #include "platform/crt.h"
 #include "platform/printer.h"
 #include "platform/runtime.h"
-#include "shell/setup.h"
+#include "settings/setup.h"
 
 namespace kos {
 

@@ -11,7 +11,7 @@
 #include "platform/crt.h"
 #include "platform/graph.h"
 #include "platform/runtime.h"
-#include "shell/setup.h"
+#include "settings/colours.h"
 
 namespace kos {
 
@@ -35,10 +35,6 @@ namespace {
 
 // The longest driver path the graphics library is given.
 constexpr size_t kMaxDriverPathLength = 79;
-
-bool Monochrome() {
-  return Setup.ColorMode == 'M';
-}
 
 // Pixel coordinates are kept as 16-bit values; a value beyond that range
 // (a huge world coordinate) is held at the nearest end of it instead of

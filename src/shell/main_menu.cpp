@@ -10,9 +10,10 @@
 #include "platform/crt.h"
 #include "platform/runtime.h"
 #include "plot/plot.h"
+#include "settings/run_settings.h"
+#include "settings/setup.h"
 #include "shell/launch_menus.h"
-#include "shell/run_settings.h"
-#include "shell/setup.h"
+#include "shell/setup_screen.h"
 
 namespace kos {
 

@@ -11,8 +11,8 @@
 #include "platform/graph.h"
 #include "plot/plot.h"
 #include "plot/screen.h"
-#include "shell/run_settings.h"
-#include "shell/setup.h"
+#include "settings/colours.h"
+#include "settings/run_settings.h"
 #include "views/pacing.h"
 
 namespace kos {
@@ -75,7 +75,7 @@ void AskSendToPrinter() {
     Beep();
     return;
   }
-  SetColor(Setup.ColorMode == 'M' ? 15 : 6);
+  SetColor(Monochrome() ? 15 : 6);
   DrawTextAt('c', static_cast<int16_t>(SaturateToPixel(5.0 * XScale)),
              static_cast<int16_t>(SaturateToPixel(7.0 * YScale)), "Send to Printer? (Y/N)");
   for (;;) {

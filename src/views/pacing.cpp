@@ -6,8 +6,9 @@
 #include "platform/clock.h"
 #include "platform/graph.h"
 #include "plot/screen.h"
-#include "shell/run_settings.h"
-#include "shell/setup.h"
+#include "settings/colours.h"
+#include "settings/run_settings.h"
+#include "settings/setup.h"
 
 namespace kos {
 

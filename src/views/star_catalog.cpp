@@ -13,7 +13,7 @@
 
 #include "platform/runtime.h"
 #include "plot/plot.h"
-#include "shell/run_settings.h"
+#include "settings/run_settings.h"
 
 namespace kos {
 

@@ -18,7 +18,7 @@
 #include "platform/crt.h"
 #include "platform/printer.h"
 #include "platform/runtime.h"
-#include "shell/setup.h"
+#include "settings/setup.h"
 #include "support/golden.h"
 #include "support/help_topics.h"
 #include "support/test_machine.h"

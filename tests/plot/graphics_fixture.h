@@ -13,7 +13,7 @@
 #include "platform/machine.h"
 #include "plot/plot.h"
 #include "plot/screen.h"
-#include "shell/setup.h"
+#include "settings/setup.h"
 
 namespace kos::testing {
 

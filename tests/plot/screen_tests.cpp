@@ -9,7 +9,7 @@
 #include "plot/graphics_fixture.h"
 #include "plot/plot.h"
 #include "plot/screen.h"
-#include "shell/setup.h"
+#include "settings/setup.h"
 
 namespace kos {
 namespace {

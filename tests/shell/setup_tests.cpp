@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "shell/setup.h"
+#include "settings/setup.h"
 #include "support/golden.h"
 
 namespace kos {

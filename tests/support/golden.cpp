@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-#include "shell/setup.h"
+#include "settings/setup.h"
 
 namespace kos::testing {
 

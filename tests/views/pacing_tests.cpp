@@ -7,8 +7,9 @@
 #include "plot/graphics_fixture.h"
 #include "plot/plot.h"
 #include "plot/screen.h"
-#include "shell/run_settings.h"
-#include "shell/setup.h"
+#include "settings/colours.h"
+#include "settings/run_settings.h"
+#include "settings/setup.h"
 #include "support/test_machine.h"
 #include "views/pacing.h"
 

@@ -17,7 +17,7 @@
 #include "plot/graphics_fixture.h"
 #include "plot/plot.h"
 #include "plot/screen.h"
-#include "shell/run_settings.h"
+#include "settings/run_settings.h"
 #include "support/golden.h"
 #include "views/star_catalog.h"
 

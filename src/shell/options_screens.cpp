@@ -1,4 +1,4 @@
-#include "shell/run_settings.h"
+#include "shell/options_screens.h"
 
 #include <cmath>
 #include <string>
@@ -10,45 +10,10 @@
 #include "platform/clock.h"
 #include "platform/crt.h"
 #include "plot/plot.h"
-#include "shell/setup.h"
+#include "settings/run_settings.h"
+#include "settings/setup.h"
 
 namespace kos {
-
-int16_t StartYear = 0;
-int16_t StartMonth = 0;
-int16_t StartDay = 0;
-double StartJD = 0.0;
-double MinJD = 0.0;
-double MaxJD = 0.0;
-double IntervalDays = 0.0;
-uint8_t BodyMask = 0;
-char InnerOuter = 'N';
-char SelectBodies = 'N';
-char SunAt = 0;
-char SendToPrinter = 0;
-bool OrbitPanelShown = false;
-bool TrailsOn = false;
-double VerticalExaggeration = 1.0;
-int16_t ViewNumber = 0;
-int16_t MenuChoice = 0;
-char ConfirmAnswer = 0;
-
-void ResetRunSettings() {
-  StartYear = StartMonth = StartDay = 0;
-  StartJD = MinJD = MaxJD = 0.0;
-  IntervalDays = 0.0;
-  BodyMask = 0;
-  InnerOuter = 'N';
-  SelectBodies = 'N';
-  SunAt = 0;
-  SendToPrinter = 0;
-  OrbitPanelShown = false;
-  TrailsOn = false;
-  VerticalExaggeration = 1.0;
-  ViewNumber = 0;
-  MenuChoice = 0;
-  ConfirmAnswer = 0;
-}
 
 namespace {
 

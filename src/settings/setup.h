@@ -1,9 +1,11 @@
 // The setup file "kosetup4.1": the user's lasting preferences (printer type,
-// calculation interval, screen delay, colour or monochrome, default bodies),
-// and the colours that follow from them.
+// calculation interval, screen delay, colour or monochrome, default bodies).
+// Data only: the setup screen and the first start's colour question are the
+// shell's.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -27,27 +29,21 @@ using SetupBytes = std::array<uint8_t, kSetupRecordSize>;
 extern SetupRecord Setup;
 // At most 19 characters; no directory: the file lives in the current one.
 extern std::string SetupFileName;
-// The colour each body is drawn in, by BodyIndex.
-extern std::array<int16_t, 7> BodyColors;
 
-// Resets the setup state to its values before start-up (tests).
+// Resets the setup state (the record, the file name and the body colours)
+// to its values before start-up (tests).
 void ResetSetupState();
 
 // The record's file image, and back.
 SetupBytes EncodeSetup(const SetupRecord& record);
 SetupRecord DecodeSetup(const SetupBytes& bytes);
 
-// Reads the setup file into Setup, or creates it after asking "Color or
-// Monochrome? (C/M): "; applies the colour scheme in both cases.
-void LoadOrCreateSetup();
+// Reads the setup file's first 77 bytes into Setup. A missing, unreadable or
+// short file is a run-time error naming the file.
+void LoadSetup();
 // Writes Setup to the setup file (exactly 77 bytes). The record goes to a
 // temporary file in the same folder that is then renamed over the old one,
 // so the file on disk is always either the old record or the new one.
 void SaveSetup();
-// Sets the body and text colours from ColorMode, applies them to the
-// console and clears the screen.
-void ApplyColorScheme();
-// The screen of the main menu's "Modify Setup".
-void ModifySetupScreen();
 
 }  // namespace kos

@@ -1,6 +1,7 @@
 // The run settings: the global parameters every view reads -- the start
-// date, the time step, the set of bodies, the output device and the view
-// options.
+// date, the time step, the set of bodies and the view options. Data only:
+// the screens that ask for them are the shell's. (The output device and
+// the plot scale belong to the plotting layer.)
 #pragma once
 
 #include <cstdint>
@@ -28,19 +29,5 @@ extern char ConfirmAnswer;  // scratch of the "O.K.? (Y/N)" fields
 
 // Resets every run setting to its start value (tests).
 void ResetRunSettings();
-
-}  // namespace kos
-
-namespace kos {
-
-// Asks for the start date until a valid one (MinJD <= JD < MaxJD) is
-// confirmed or Esc is pressed; today's date is always the proposal.
-void StartDateScreen();
-// Offers every body whose bit is set in mask, each with a toggle; on
-// confirmation mask becomes the set of ticked bodies (Esc keeps it).
-void PickBodies(uint8_t& mask);
-// Asks the questions of view (a ViewNumber), then offers a change of the
-// start date.
-void OptionsScreen(int16_t view);
 
 }  // namespace kos

@@ -7,9 +7,10 @@
 #include "console/list_selector.h"
 #include "platform/runtime.h"
 #include "plot/plot.h"
+#include "settings/run_settings.h"
+#include "settings/setup.h"
 #include "shell/main_menu.h"
-#include "shell/run_settings.h"
-#include "shell/setup.h"
+#include "shell/options_screens.h"
 #include "support/test_machine.h"
 
 namespace kos {

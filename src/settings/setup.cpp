@@ -1,32 +1,24 @@
-#include "shell/setup.h"
+#include "settings/setup.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
-#include "console/console.h"
-#include "console/forms.h"
-#include "platform/crt.h"
 #include "platform/runtime.h"
-#include "plot/screen.h"
-#include "shell/run_settings.h"
+#include "settings/colours.h"
 
 namespace kos {
 
 SetupRecord Setup;
 std::string SetupFileName;
-std::array<int16_t, 7> BodyColors{14, 3, 11, 9, 4, 13, 6};
 
 namespace {
-
-// The body table's colours: Sun yellow, Mercury cyan, Venus light cyan,
-// Earth light blue, Mars red, Jupiter light magenta, Saturn brown.
-constexpr std::array<int16_t, 7> kColourBodyColors{14, 3, 11, 9, 4, 13, 6};
-constexpr int16_t kWhite = 15;
 
 constexpr size_t kMaskOffset = 70;
 constexpr size_t kIntervalOffset = 71;
@@ -48,26 +40,12 @@ int16_t GetInt16(const SetupBytes& b, size_t at) {
   RunError(ErrorCodeFromErrno(err, fallback), std::string(doing) + " " + SetupFileName);
 }
 
-void ReadSetupFile() {
-  std::FILE* f = std::fopen(SetupFileName.c_str(), "rb");
-  if (!f) SetupError(errno, kErrFileNotFound, "reading");
-  SetupBytes bytes{};
-  size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
-  const int read_errno = std::ferror(f) ? errno : 0;
-  std::fclose(f);
-  // A device error while reading is a disk read error, not a write error.
-  if (read_errno == EIO) RunError(kErrReadPastEnd, "reading " + SetupFileName);
-  if (read_errno != 0) SetupError(read_errno, kErrReadPastEnd, "reading");
-  if (got != bytes.size()) RunError(kErrReadPastEnd, "reading " + SetupFileName);
-  Setup = DecodeSetup(bytes);
-}
-
 }  // namespace
 
 void ResetSetupState() {
   Setup = SetupRecord{};
   SetupFileName.clear();
-  BodyColors = kColourBodyColors;
+  ResetBodyColors();
 }
 
 SetupBytes EncodeSetup(const SetupRecord& record) {
@@ -92,6 +70,20 @@ SetupRecord DecodeSetup(const SetupBytes& b) {
   r.PrinterType = static_cast<char>(b[kPrinterOffset]);
   r.ColorMode = static_cast<char>(b[kColourOffset]);
   return r;
+}
+
+void LoadSetup() {
+  std::FILE* f = std::fopen(SetupFileName.c_str(), "rb");
+  if (!f) SetupError(errno, kErrFileNotFound, "reading");
+  SetupBytes bytes{};
+  size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
+  const int read_errno = std::ferror(f) ? errno : 0;
+  std::fclose(f);
+  // A device error while reading is a disk read error, not a write error.
+  if (read_errno == EIO) RunError(kErrReadPastEnd, "reading " + SetupFileName);
+  if (read_errno != 0) SetupError(read_errno, kErrReadPastEnd, "reading");
+  if (got != bytes.size()) RunError(kErrReadPastEnd, "reading " + SetupFileName);
+  Setup = DecodeSetup(bytes);
 }
 
 void SaveSetup() {
@@ -133,71 +125,6 @@ void SaveSetup() {
     unlink(name.data());
     SetupError(err, kErrDiskWrite, "writing");
   }
-}
-
-void ApplyColorScheme() {
-  if (Setup.ColorMode == 'C') {
-    BodyColors = kColourBodyColors;
-    NormalTextColor = 1;
-    NormalBackColor = 7;
-    FieldBackColor = 1;
-    FieldTextColor = 15;
-  } else {
-    BodyColors.fill(kWhite);
-    NormalTextColor = 0;
-    NormalBackColor = 15;  // a background shows its low three bits: light grey
-    FieldBackColor = 0;
-    FieldTextColor = 15;
-  }
-  GraphicsBackColor = 0;
-  TextColor(NormalTextColor);
-  TextBackground(NormalBackColor);
-  ClrScr();
-}
-
-void LoadOrCreateSetup() {
-  if (FileExists(SetupFileName)) {
-    ReadSetupFile();
-    ApplyColorScheme();
-    return;
-  }
-  Setup = SetupRecord{};
-  Setup.ColorMode = 'M';
-  ApplyColorScheme();
-  ClrScr();
-  GotoXY(1, 10);
-  WriteRight("Color or Monochrome? (C/M): ", 54);
-  AskChoice(Setup.ColorMode, "CM");
-  ApplyColorScheme();
-  SaveSetup();
-}
-
-void ModifySetupScreen() {
-  ClrScr();
-  GotoXY(1, 5);
-  BeginForm();
-  WriteLn(" Printer Type: ");
-  Write("   Laser, Nine-pin Dot Matrix or Twenty-four pin Dot Matrix (L/N/T): ");
-  RegisterField(1, 'C', Setup.PrinterType, std::string(1, Setup.PrinterType) + "LNT");
-  WriteLn();
-  Write(" Calculation Interval: ");
-  RegisterField(2, 'I', Setup.CalcInterval, std::to_string(Setup.CalcInterval) + "|");
-  WriteLn(" Days");
-  WriteLn("   (Choose greater interval if computer is too slow)");
-  WriteLn();
-  Write(" Time Delay for Screen Display (0-9): ");
-  RegisterField(1, 'i', Setup.TimeDelay, std::to_string(Setup.TimeDelay));
-  WriteLn("   (Choose 1 or greater if computer is too fast)");
-  WriteLn();
-  Write(" Color or Monochrome? (C/M): ");
-  RegisterField(1, 'C', Setup.ColorMode, std::string(1, Setup.ColorMode) + "CM");
-  WriteLn();
-  Write(" O.K.? (Y/N): ");
-  RegisterField(1, 'C', ConfirmAnswer, "YN");
-  EditForm('Y');
-  if (BackedOut()) return;
-  ApplyColorScheme();
-  SaveSetup();
 }
 
 }  // namespace kos
