@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/frontend/headless/headless.h"
-#include "platform/frontend/sdl/sdl_frontend.h"
+#include "platform/frontend/window.h"
 #include "shell/positions.h"
 #include "shell/program.h"
 

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/display.h"
 #include "platform/fonts.h"
@@ -47,6 +50,22 @@ constexpr microseconds kClockPumpInterval{1000};
 constexpr double kVsyncSuspectFraction = 0.5;
 constexpr int kVsyncSuspectFrames = 8;
 
+// Starts SDL's video on the display the environment names: X11 for
+// DISPLAY, Wayland for WAYLAND_DISPLAY, and no other, so that a display that
+// cannot be opened is not followed by tries of every other kind of screen.
+// A driver chosen in SDL_VIDEODRIVER is taken as it is.
+bool InitVideo() {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (chosen != nullptr && *chosen != '\0') return SDL_Init(SDL_INIT_VIDEO) == 0;
+  for (auto [variable, driver] : {std::pair{"DISPLAY", "x11"}, {"WAYLAND_DISPLAY", "wayland"}}) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || *value == '\0') continue;
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+  }
+  return false;
+}
+
 bool CursorVisible(const Machine& m) {
   return m.mode == DisplayMode::kText && (m.cursor_start & 0x20) == 0;
 }
@@ -72,8 +91,8 @@ class SdlFrontend : public Frontend {
   SdlFrontend(const SdlFrontend&) = delete;
   SdlFrontend& operator=(const SdlFrontend&) = delete;
 
-  // Opens the window; on failure returns false with the reason in error.
-  bool Open(std::string& error);
+  // Opens the window on a real display; false when there is none.
+  bool Open();
 
   void WaitForKey(Machine& m) override;
   void PollKeys(Machine& m) override;
@@ -144,27 +163,25 @@ SdlFrontend::~SdlFrontend() {
   SDL_Quit();
 }
 
-bool SdlFrontend::Open(std::string& error) {
+bool SdlFrontend::Open() {
   // A program that sits in a menu should not keep the screen saver away.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
+  if (!InitVideo()) return false;
+  // A window nobody can see is no window: the drivers without a screen
+  // are refused, whatever the environment asks for.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+      std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0) {
     return false;
   }
   window_ =
       SDL_CreateWindow("KOSMORA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kInitialWidth,
                        kInitialHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window_ == nullptr) {
-    error = SDL_GetError();
-    return false;
-  }
+  if (window_ == nullptr) return false;
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) {
-    error = SDL_GetError();
-    return false;
-  }
+  if (renderer_ == nullptr) return false;
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     vsync_ = vsync_on_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -522,7 +539,10 @@ void SdlFrontend::ShowFatalReport(Machine& m) {
 
 }  // namespace
 
-int RunWindow(void (*program)(), const std::string& printer) {
+}  // namespace kos
+
+int KosmoraWindowMain(void (*program)(), const char* printer) {
+  using namespace kos;
   std::shared_ptr<const Fonts> fonts;
   try {
     fonts = LoadConsoleFonts();
@@ -531,10 +551,9 @@ int RunWindow(void (*program)(), const std::string& printer) {
     return 1;
   }
   SdlFrontend frontend;
-  std::string error;
-  if (!frontend.Open(error)) {
-    std::fprintf(stderr, "kosmora: cannot open the window: %s\n", error.c_str());
-    return 1;
+  if (!frontend.Open()) {
+    std::fprintf(stderr, "%s\n", kNoDisplayMessage);
+    return kExitNoDisplay;
   }
   Machine machine;
   machine.fonts = fonts;
@@ -542,5 +561,3 @@ int RunWindow(void (*program)(), const std::string& printer) {
   machine.frontend = &frontend;
   return RunOnMachine(machine, program);
 }
-
-}  // namespace kos

@@ -1,16 +1,12 @@
 // The window front-end (the default): one SDL2 window that is the PC's
-// display, with its keyboard and speaker.
+// display, with its keyboard and speaker. Built as the module
+// kosmora-window.so, which the program opens at run time (RunWindow in
+// platform/frontend/window.h); the module uses the program's own platform
+// layer from the executable that opened it.
 #pragma once
 
-#include <string>
+#include "platform/frontend/window.h"
 
-#include "platform/printer.h"
-
-namespace kos {
-
-// Opens the window, runs program on a machine shown in it (its printer port
-// writing to printer) and returns the exit status. Closing the window ends
-// the program at once with status 0.
-int RunWindow(void (*program)(), const std::string& printer = kDefaultPrinterDestination);
-
-}  // namespace kos
+// The module's entry, of type kos::WindowEntry.
+extern "C" __attribute__((visibility("default"))) int KosmoraWindowMain(void (*program)(),
+                                                                        const char* printer);
