@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The window's command line: "kosmora" alone or with "--printer DEST" opens
 # the window (here a video driver that does not exist makes the opening
-# fail with status 1, so that no window is needed); other arguments are a
-# bad command line (64). Usage: command_line.sh <kosmora-binary> <source-dir>
+# fail with the no-display status 69, so that no window is needed); other
+# arguments are a bad command line (64). Usage: command_line.sh <kosmora-binary> <source-dir>
 set -u
 kosmora="${1:?usage: command_line.sh <kosmora-binary> <source-dir>}"
 work="$(mktemp -d)"
@@ -17,12 +17,12 @@ check() {  # want-status args...
   if [ "$want" -eq 64 ]; then
     grep -q usage err || { echo "FAIL '$*': no usage" >&2; fail=1; }
   else
-    grep -q "cannot open the window" err || { echo "FAIL '$*': $(cat err)" >&2; fail=1; }
+    grep -q "no display to open the window on" err || { echo "FAIL '$*': $(cat err)" >&2; fail=1; }
   fi
 }
-check 1
-check 1 --printer out.prn
-check 1 --printer '|lp -o raw'
+check 69
+check 69 --printer out.prn
+check 69 --printer '|lp -o raw'
 check 64 --printer
 check 64 --printer ''
 check 64 --printer '|'
