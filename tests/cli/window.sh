@@ -16,15 +16,15 @@ xvfb=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
+# Under a sanitizer build, leak checking is left to the headless tests: the
+# system's display libraries that SDL loads keep a little memory to the end.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # A screen nobody sees is refused even when the environment asks for it.
 for driver in offscreen dummy; do
   status=0
   (cd "$work" && SDL_VIDEODRIVER=$driver SDL_AUDIODRIVER=dummy exec "$bin") 2>"$work/stderr" || status=$?
   [ "$status" -eq 69 ] || { echo "exit status $status with the $driver driver, want 69"; exit 1; }
 done
-# Under a sanitizer build, leak checking is left to the headless tests: the
-# system's display libraries that SDL loads keep a little memory to the end.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 (cd "$work" && SDL_AUDIODRIVER=dummy exec "$bin") 2>"$work/stderr" &
 prog=$!
 # Wait for the window to appear (a loaded machine may take a while), then a

@@ -31,9 +31,12 @@ done
 [ -e kosetup4.1 ] && { echo "FAIL a setup file was written without a window" >&2; fail=1; }
 
 # A display named that cannot be opened: the same line and status, from the
-# window module, whatever video driver the environment asks for.
+# window module, whatever video driver the environment asks for. (Under a
+# sanitizer build leaks are not checked here: the system's display libraries
+# keep a little memory to the end.)
+leak_free="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 for driver in "" offscreen dummy; do
-  run env -u WAYLAND_DISPLAY DISPLAY=/nonexistent/kosmora-display:0 SDL_VIDEODRIVER="$driver" \
+  run env -u WAYLAND_DISPLAY ASAN_OPTIONS="$leak_free" DISPLAY=/nonexistent/kosmora-display:0 SDL_VIDEODRIVER="$driver" \
     SDL_AUDIODRIVER=dummy "$kosmora"
   expect "status with an unusable display, driver '$driver'" "$status" 69
   expect "message with an unusable display, driver '$driver'" "$(cat err)" "$no_display"
