@@ -7,6 +7,7 @@
 
 #include "platform/frontend/headless/headless.h"
 #include "platform/frontend/window.h"
+#include "platform/printer_sink.h"
 #include "shell/positions.h"
 #include "shell/program.h"
 
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return kos::RunWindow(kos::StartProgram);
   if (args[0] == "--printer") {
-    if (args.size() != 2 || args[1].empty() || args[1] == "|") return Usage();
+    if (args.size() != 2 || !kos::PrinterDestinationProblem(args[1]).empty()) return Usage();
     return kos::RunWindow(kos::StartProgram, args[1]);
   }
   if (args[0] == "--headless") return kos::RunHeadless(args, kos::StartProgram);

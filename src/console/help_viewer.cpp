@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <exception>
 
 #include "console/console.h"
 #include "console/forms.h"
@@ -232,10 +233,12 @@ void HelpViewer() {
     }
     const bool to_printer = answer == 'P';
     // Whichever way the printing ends, what was printed goes out as one job.
+    // When the program is ending instead (a run-time error, Alt-X), the job
+    // goes out as the machine closes its printer.
     struct PrintJob {
       bool active;
-      ~PrintJob() {
-        if (active) PrinterEndJob();
+      ~PrintJob() noexcept(false) {
+        if (active && std::uncaught_exceptions() == 0) PrinterEndJob();
       }
     } job{to_printer};
     if (to_printer) {

@@ -2,6 +2,7 @@
 
 #include "platform/fonts.h"
 #include "platform/printer.h"
+#include "platform/printer_sink.h"
 
 namespace kos {
 
@@ -9,7 +10,7 @@ namespace {
 Machine* g_machine = nullptr;
 }  // namespace
 
-Machine::Machine() : printer(std::make_unique<PrinterPort>(kDefaultPrinterDestination)) {}
+Machine::Machine() : printer(MakePrinterSink(kDefaultPrinterDestination)) {}
 
 Machine::~Machine() {
   if (g_machine == this) g_machine = nullptr;

@@ -37,7 +37,7 @@ struct DateTime {
 
 struct Machine;
 struct Fonts;
-class PrinterPort;
+class PrinterSink;
 
 // What a front-end supplies: key input, the clock, waiting, the speaker
 // and the display refresh. Every call gets the machine so that a front-end
@@ -101,7 +101,7 @@ struct Machine {
 
   // ---- printer port (LPT1)
   uint8_t printer_status = 0x90;
-  std::unique_ptr<PrinterPort> printer;
+  std::unique_ptr<PrinterSink> printer;
 
   // ---- glyphs, loaded by the front-end
   std::shared_ptr<const Fonts> fonts;

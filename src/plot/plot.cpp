@@ -4,6 +4,7 @@
 
 #include "astro/positions.h"
 #include "platform/graph.h"
+#include "platform/printer.h"
 #include "plot/dot_matrix_printer.h"
 #include "plot/laser_printer.h"
 #include "plot/screen.h"
@@ -115,9 +116,11 @@ void EndPlot() {
       break;
     case Device::kLaser:
       LaserEndPage();
+      PrinterEndJob();  // each printed page is one print job
       break;
     case Device::kDotMatrix:
       DotEndPage();
+      PrinterEndJob();
       break;
     case Device::kNone:
       break;

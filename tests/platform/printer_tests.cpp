@@ -7,6 +7,7 @@
 #include "platform/bios.h"
 #include "platform/crt.h"
 #include "platform/printer.h"
+#include "platform/printer_sink.h"
 #include "platform/runtime.h"
 #include "support/golden.h"
 #include "support/test_machine.h"
@@ -93,6 +94,68 @@ TEST_F(PrinterTest, ScriptedPrinterStatusReachesTheBios) {
     r.ah = 0x02;
     Intr(0x17, r);
     EXPECT_EQ(r.ah, status);
+  }
+}
+
+TEST(PrinterDestination, OnlyAnEmptyDestinationIsRefused) {
+  const struct Case {
+    const char* destination;
+    bool refused;
+  } cases[] = {
+      {"", true},           {"|", true},           {"LPT1.PRN", false},
+      {"/dev/null", false}, {"|lp -o raw", false}, {"a|b", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(!PrinterDestinationProblem(c.destination).empty(), c.refused) << c.destination;
+    if (!c.refused) {
+      EXPECT_EQ(MakePrinterSink(c.destination)->destination(), c.destination);
+    }
+  }
+}
+
+// A sink that takes every byte and fails where it is told to.
+class FailingSink final : public PrinterSink {
+ public:
+  FailingSink(bool write_fails, bool flush_fails, bool end_fails)
+      : write_fails_(write_fails), flush_fails_(flush_fails), end_fails_(end_fails) {}
+  const std::string& destination() const override { return name_; }
+  bool Write(const void*, size_t) override { return !write_fails_; }
+  bool Flush() override { return !flush_fails_; }
+  bool EndJob() override { return !end_fails_; }
+
+ private:
+  bool write_fails_, flush_fails_, end_fails_;
+  std::string name_ = "failing";
+};
+
+TEST(PrinterDestination, ASinkFailureIsDeviceWriteFault) {
+  const struct Case {
+    const char* what;
+    bool write_fails, flush_fails, end_fails;
+    bool at_write, at_end;
+  } cases[] = {
+      {"nothing fails", false, false, false, false, false},
+      {"the write", true, false, false, true, false},
+      {"the flush", false, true, false, true, false},
+      {"the end of the job", false, false, true, false, true},
+  };
+  for (const Case& c : cases) {
+    testing::TestMachine tm;
+    tm.machine().printer = std::make_unique<FailingSink>(c.write_fails, c.flush_fails, c.end_fails);
+    for (bool at_end : {false, true}) {
+      const bool want = at_end ? c.at_end : c.at_write;
+      try {
+        if (at_end) {
+          PrinterEndJob();
+        } else {
+          PrinterWrite("x");
+        }
+        EXPECT_FALSE(want) << c.what;
+      } catch (const RunErrorExit& e) {
+        EXPECT_TRUE(want) << c.what;
+        EXPECT_EQ(e.Message(), "Runtime error 160 at writing LPT1") << c.what;
+      }
+    }
   }
 }
 

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/graph.h"
+#include "platform/printer.h"
+#include "platform/printer_sink.h"
 #include "plot/graphics_fixture.h"
 #include "plot/plot.h"
 #include "plot/screen.h"
+#include "support/golden.h"
 
 namespace kos {
 namespace {
@@ -205,6 +209,40 @@ TEST_F(PlotLayerTest, PrinterDevicesLeaveTheScreenAlone) {
     EXPECT_EQ(m_.mode, DisplayMode::kGraphics);
     EXPECT_EQ(frame(), before) << "device " << device;
   }
+}
+
+TEST_F(PlotLayerTest, EveryPrintedPageIsOnePrintJob) {
+  // The command notes the end of each job it was given; the job ends when
+  // its input does.
+  const std::string dir = testing::MakeWorkDir(false);
+  const std::string path = dir + "/jobs.prn";
+  m_.printer = MakePrinterSink("|cat >> '" + path + "'; echo '<end>' >> '" + path + "'");
+  const struct Case {
+    char device;
+    bool ends_job;
+  } cases[] = {{'L', true}, {'N', true}, {'T', true}, {'S', false}};
+  int jobs_ended = 0;
+  for (const Case& c : cases) {
+    OutputDevice = c.device;
+    BeginPlot();
+    PrinterWrite("<page>");
+    EndPlot();
+    if (c.ends_job) ++jobs_ended;
+    // The command writes its mark only once its job has ended.
+    const std::string printed = testing::ReadFile(path);
+    int marks = 0;
+    for (size_t at = printed.find("<end>"); at != std::string::npos;
+         at = printed.find("<end>", at + 1))
+      ++marks;
+    EXPECT_EQ(marks, jobs_ended) << "device " << c.device << ": " << printed;
+    if (!c.ends_job) {
+      PrinterEndJob();
+      ++jobs_ended;
+    }
+  }
+  OutputDevice = 'S';
+  BeginPlot();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/display.h"
 #include "platform/fonts.h"
 #include "platform/keys.h"
+#include "platform/printer_sink.h"
 #include "platform/runtime.h"
 
 namespace kos {
@@ -405,7 +406,8 @@ int RunHeadless(const std::vector<std::string>& args, void (*program)()) {
     } else if (flag == "--snap-dir") {
       options.snap_dir = value;
     } else if (flag == "--printer") {
-      if (value.empty() || value == "|") return BadCommandLine("empty printer destination");
+      const std::string problem = PrinterDestinationProblem(value);
+      if (!problem.empty()) return BadCommandLine(problem);
       options.printer = value;
     } else {
       return BadCommandLine("unknown option " + flag);
@@ -433,7 +435,7 @@ int RunHeadless(const std::vector<std::string>& args, void (*program)()) {
     std::fprintf(stderr, "kosmora: %s\n", e.what());
     return 1;
   }
-  machine.printer = std::make_unique<PrinterPort>(options.printer);
+  machine.printer = MakePrinterSink(options.printer);
   machine.frontend = frontend.get();
   return RunOnMachine(machine, program);
 }

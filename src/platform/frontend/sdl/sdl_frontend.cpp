@@ -20,6 +20,7 @@
 #include "platform/frontend/sdl/sdl_speaker.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
+#include "platform/printer_sink.h"
 #include "platform/runtime.h"
 
 namespace kos {
@@ -557,7 +558,7 @@ int KosmoraWindowMain(void (*program)(), const char* printer) {
   }
   Machine machine;
   machine.fonts = fonts;
-  machine.printer = std::make_unique<PrinterPort>(printer);
+  machine.printer = MakePrinterSink(printer);
   machine.frontend = &frontend;
   return RunOnMachine(machine, program);
 }
