@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "state/program_state.h"
+
 namespace kos {
 
 std::array<Vector3, kBodyCount> HelioXYZ;
@@ -30,6 +32,7 @@ void ResetOrbits() {
   EarthCache = {};
   PlanetCache = {};
 }
+const StateReset kOrbitsReset{ResetOrbits};
 
 void HeliocentricPosition(BodyIndex body, JulianDay jd) {
   if (body == kSun) {

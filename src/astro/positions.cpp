@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "state/program_state.h"
+
 namespace kos {
 
 std::array<Vector3, kBodyCount> GeoXYZ;
@@ -32,6 +34,7 @@ void ResetPositions() {
   GeoSpherical = {};
   EarthFrameXYZ = {};
 }
+const StateReset kPositionsReset{ResetPositions};
 
 void GeocentricXYZ(BodyIndex body, JulianDay jd) {
   if (body == kEarth) {

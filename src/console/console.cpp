@@ -5,6 +5,7 @@
 #include "platform/bios.h"
 #include "platform/crt.h"
 #include "platform/keys.h"
+#include "state/program_state.h"
 
 namespace kos {
 
@@ -57,6 +58,7 @@ void ResetConsoleState() {
   saved_text_attr = 0x07;
   saved_text_mode = kCO80;
 }
+const StateReset kConsoleStateReset{ResetConsoleState};
 
 void InitConsole() {
   saved_text_attr = TextAttr();

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "platform/crt.h"
 #include "platform/keys.h"
+#include "state/program_state.h"
 
 namespace kos {
 
@@ -259,6 +260,7 @@ void ResetFormState() {
   CurrentField = 0;
   FirstKeyInField = false;
 }
+const StateReset kFormStateReset{ResetFormState};
 
 void BeginForm() {
   LastField = -1;

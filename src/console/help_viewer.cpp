@@ -11,6 +11,7 @@
 #include "platform/printer.h"
 #include "platform/runtime.h"
 #include "settings/setup.h"
+#include "state/program_state.h"
 
 namespace kos {
 
@@ -182,6 +183,7 @@ bool ShowTopic(HelpFile& file, int16_t topic, bool to_printer) {
 void ResetHelpViewer() {
   PrintedLineCount = 0;
 }
+const StateReset kHelpViewerReset{ResetHelpViewer};
 
 void PausePage(std::string_view title) {
   // Written without a line end: the line end would scroll the screen.

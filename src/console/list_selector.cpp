@@ -6,6 +6,7 @@
 #include "platform/bios.h"
 #include "platform/crt.h"
 #include "platform/keys.h"
+#include "state/program_state.h"
 
 namespace kos {
 
@@ -276,6 +277,7 @@ void ResetListSelector() {
   for (std::string& item : ListItems) item.clear();
   ListSelector = ListSelectorState{};
 }
+const StateReset kListSelectorReset{ResetListSelector};
 
 void SelectFromList(int16_t column, int16_t row, int16_t count, int16_t width, int16_t& choice) {
   if (count <= 0) {

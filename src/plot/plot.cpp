@@ -8,6 +8,7 @@
 #include "plot/dot_matrix_printer.h"
 #include "plot/laser_printer.h"
 #include "plot/screen.h"
+#include "state/program_state.h"
 
 namespace kos {
 
@@ -92,6 +93,7 @@ void ResetPlotSettings() {
   ClipY = 9999.0;
   WrapSpan = 9999.0;
 }
+const StateReset kPlotSettingsReset{ResetPlotSettings};
 
 void BeginPlot() {
   switch (CurrentDevice()) {

@@ -12,6 +12,7 @@
 #include "platform/graph.h"
 #include "platform/runtime.h"
 #include "settings/colours.h"
+#include "state/program_state.h"
 
 namespace kos {
 
@@ -136,6 +137,7 @@ void ResetScreenState() {
   SaveUnderStack.resize(kSaveUnderEntries + 1);
   SaveUnderDepth = 0;
 }
+const StateReset kScreenStateReset{ResetScreenState};
 
 void InitGraphics() {
   const std::string driver_path = DriverPath();

@@ -1,5 +1,7 @@
 #include "settings/run_settings.h"
 
+#include "state/program_state.h"
+
 namespace kos {
 
 int16_t StartYear = 0;
@@ -37,5 +39,6 @@ void ResetRunSettings() {
   MenuChoice = 0;
   ConfirmAnswer = 0;
 }
+const StateReset kRunSettingsReset{ResetRunSettings};
 
 }  // namespace kos

@@ -12,6 +12,7 @@
 
 #include "platform/runtime.h"
 #include "settings/colours.h"
+#include "state/program_state.h"
 
 namespace kos {
 
@@ -47,6 +48,7 @@ void ResetSetupState() {
   SetupFileName.clear();
   ResetBodyColors();
 }
+const StateReset kSetupStateReset{ResetSetupState};
 
 SetupBytes EncodeSetup(const SetupRecord& record) {
   SetupBytes b{};

@@ -9,6 +9,7 @@
 #include "settings/run_settings.h"
 #include "settings/setup.h"
 #include "shell/options_screens.h"
+#include "state/program_state.h"
 #include "views/ecliptic_motion.h"
 #include "views/orbit_worksheets.h"
 #include "views/pacing.h"
@@ -39,6 +40,7 @@ LaunchRecord LastLaunch;
 void ResetLaunchMenus() {
   LastLaunch = LaunchRecord{};
 }
+const StateReset kLaunchMenusReset{ResetLaunchMenus};
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "settings/colours.h"
 #include "settings/run_settings.h"
 #include "settings/setup.h"
+#include "state/program_state.h"
 
 namespace kos {
 
@@ -58,6 +59,7 @@ void ResetPacing() {
   LeftPanelScale = RightPanelScale = 1.0;
   ResetBodyLabels();
 }
+const StateReset kPacingReset{ResetPacing};
 
 void PaceFrame() {
   if (OutputDevice != 'S' || Setup.TimeDelay == 0) return;

@@ -14,6 +14,7 @@
 #include "platform/runtime.h"
 #include "plot/plot.h"
 #include "settings/run_settings.h"
+#include "state/program_state.h"
 
 namespace kos {
 
@@ -118,6 +119,7 @@ void ReadCatalog(const char* name, Draw draw) {
 void ResetStarCatalog() {
   DomeRadius = 1.0;
 }
+const StateReset kStarCatalogReset{ResetStarCatalog};
 
 void StripToPolar(WorldPoint& point) {
   constexpr double pi = std::numbers::pi;

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "astro/orbits.h"
+#include "state/program_state.h"
 
 namespace kos {
 namespace {
@@ -14,7 +15,7 @@ constexpr double kFiveDecimals = 0.5e-5;
 
 class OrbitsTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetOrbits(); }
+  void SetUp() override { ResetProgramState(); }
 };
 
 struct PositionCase {

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "astro/positions.h"
+#include "state/program_state.h"
 
 namespace kos {
 namespace {
@@ -19,10 +20,7 @@ constexpr double kTwoDecimalsDeg = 0.005 * kPi / 180.0;
 
 class PositionsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetOrbits();
-    ResetPositions();
-  }
+  void SetUp() override { ResetProgramState(); }
 };
 
 struct SphericalCase {

@@ -8,6 +8,7 @@
 #include "platform/crt.h"
 #include "platform/printer.h"
 #include "platform/runtime.h"
+#include "state/program_state.h"
 #include "support/test_machine.h"
 
 namespace kos {
@@ -17,7 +18,7 @@ using testing::TestMachine;
 
 class ConsoleTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetConsoleState(); }
+  void SetUp() override { ResetProgramState(); }
 };
 
 TEST_F(ConsoleTest, WaitKeySetsOnlyTheFlagOfItsKey) {
@@ -33,7 +34,7 @@ TEST_F(ConsoleTest, WaitKeySetsOnlyTheFlagOfItsKey) {
       {"{F1}", false, false, false},
   };
   for (const Case& c : cases) {
-    ResetConsoleState();
+    ResetProgramState();
     TestMachine tm(std::string(c.keys) + "z");
     EscPressed = c.esc_before;
     WaitKey();
@@ -80,7 +81,7 @@ TEST_F(ConsoleTest, WaitPrinterReadyEndsOnEscOrAltX) {
     EXPECT_TRUE(EscPressed);
   }
   {
-    ResetConsoleState();
+    ResetProgramState();
     TestMachine tm("{printer:nopaper}a{Alt-X}");
     ReadKey();
     EXPECT_FALSE(WaitPrinterReady());

@@ -10,6 +10,7 @@
 #include "console/forms.h"
 #include "platform/crt.h"
 #include "platform/runtime.h"
+#include "state/program_state.h"
 #include "support/test_machine.h"
 
 namespace kos {
@@ -61,10 +62,7 @@ void RegisterInto(Variables& v, int16_t width, char kind, const std::string& tmp
 
 class FormTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetConsoleState();
-    ResetFormState();
-  }
+  void SetUp() override { ResetProgramState(); }
 
   // Attaches a fresh machine in the program's colours. EditForm drops
   // type-ahead, so the script's first key is held back until the form
@@ -108,8 +106,7 @@ TEST_F(FormTest, RegistrationDrawsEachKindFromItsTemplate) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("kind ") + c.kind + " template \"" + c.tmpl + "\"");
-    ResetConsoleState();
-    ResetFormState();
+    ResetProgramState();
     TestMachine& tm = Start("");
     Variables v;
     GotoXY(10, 5);
@@ -186,8 +183,7 @@ TEST_F(FormTest, TheTableHoldsAtMost24Fields) {
 
 TEST_F(FormTest, NothingIsRegisteredWhileAnAbortFlagIsSet) {
   for (bool alt_x : {false, true}) {
-    ResetConsoleState();
-    ResetFormState();
+    ResetProgramState();
     TestMachine& tm = Start("");  // a key read would end the script
     Variables v;
     BeginForm();
@@ -271,8 +267,7 @@ TEST_F(FormTest, NumericTextsConvertOrAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("kind ") + c.kind + " text \"" + c.text + "\"");
-    ResetConsoleState();
-    ResetFormState();
+    ResetProgramState();
     TestMachine& tm = Start(c.valid ? "{Enter}" : "{Enter}{Esc}");
     Variables v;
     GotoXY(20, 3);
@@ -350,8 +345,7 @@ TEST_F(FormTest, EditingKeys) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("kind ") + c.kind + " \"" + c.tmpl + "\" keys " + c.keys);
-    ResetConsoleState();
-    ResetFormState();
+    ResetProgramState();
     TestMachine& tm = Start(c.keys);
     Variables v;
     GotoXY(30, 8);
@@ -409,8 +403,7 @@ TEST_F(FormTest, MovingBetweenFieldsWraps) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    ResetConsoleState();
-    ResetFormState();
+    ResetProgramState();
     Start(c.keys);
     int16_t values[3] = {0, 0, 0};
     BeginForm();
@@ -439,8 +432,7 @@ TEST_F(FormTest, TheExitCharacterInTheLastFieldEndsTheForm) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    ResetConsoleState();
-    ResetFormState();
+    ResetProgramState();
     TestMachine& tm = Start(c.keys);
     int16_t year = 0;
     char answer = '?';
@@ -507,8 +499,7 @@ TEST_F(FormTest, AskChoiceTakesOneAcceptedKeyOrOneExitKey) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("template ") + c.tmpl + " keys " + c.keys);
-    ResetConsoleState();
-    ResetFormState();
+    ResetProgramState();
     TestMachine& tm = Start(c.keys);  // a further key read would end the script
     char answer = '?';
     AskChoice(answer, c.tmpl);
@@ -546,8 +537,7 @@ TEST_F(FormTest, LowerCaseChoiceKeepsTheTypedCase) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("template ") + c.tmpl + " keys " + c.keys);
-    ResetConsoleState();
-    ResetFormState();
+    ResetProgramState();
     TestMachine& tm = Start(c.keys);
     char answer = '?';
     BeginForm();
@@ -585,8 +575,7 @@ TEST_F(FormTest, SpaceFlipsAToggleAndMovesOnEnterMovesWithoutFlipping) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    ResetConsoleState();
-    ResetFormState();
+    ResetProgramState();
     TestMachine& tm = Start(c.keys);
     bool toggles[2] = {true, false};
     char answer = '?';
@@ -688,8 +677,7 @@ TEST_F(FormTest, AltXInAChoiceFieldEndsTheForm) {
   // Even where the template lists the extended key <45>, Alt-X is Alt-X.
   for (const char* tmpl : {"NY", "N<45>"}) {
     SCOPED_TRACE(tmpl);
-    ResetConsoleState();
-    ResetFormState();
+    ResetProgramState();
     TestMachine& tm = Start("{Alt-X}");
     char answer = '?';
     AskChoice(answer, tmpl);

@@ -19,6 +19,7 @@
 #include "platform/printer.h"
 #include "platform/runtime.h"
 #include "settings/setup.h"
+#include "state/program_state.h"
 #include "support/golden.h"
 #include "support/help_topics.h"
 #include "support/test_machine.h"
@@ -113,19 +114,12 @@ class HelpViewerTest : public ::testing::Test {
     ASSERT_FALSE(dir_.empty());
     old_cwd_ = fs::current_path();
     fs::current_path(dir_);
-    ResetAll();
+    ResetProgramState();
   }
   void TearDown() override {
     fs::current_path(old_cwd_);
     fs::remove_all(dir_);
-    ResetAll();
-  }
-  static void ResetAll() {
-    ResetConsoleState();
-    ResetListSelector();
-    ResetFormState();
-    ResetSetupState();
-    ResetHelpViewer();
+    ResetProgramState();
   }
 
   void PutHelpFile(const std::string& text) { WriteFile(dir_ + "/help.txt", text); }

@@ -10,6 +10,7 @@
 #include "console/list_selector.h"
 #include "platform/crt.h"
 #include "platform/runtime.h"
+#include "state/program_state.h"
 #include "support/help_topics.h"
 #include "support/test_machine.h"
 
@@ -59,10 +60,7 @@ std::string Padded(const std::string& s, int width) {
 
 class ListSelectorTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetConsoleState();
-    ResetListSelector();
-  }
+  void SetUp() override { ResetProgramState(); }
 
   // Fills the list, starts a machine with the key script and calls the
   // selector. True when it returned, false when the script ran out while it

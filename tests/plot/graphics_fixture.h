@@ -14,6 +14,7 @@
 #include "plot/plot.h"
 #include "plot/screen.h"
 #include "settings/setup.h"
+#include "state/program_state.h"
 
 namespace kos::testing {
 
@@ -24,10 +25,8 @@ class GraphicsTest : public ::testing::Test {
   void SetUp() override {
     m_.fonts = LoadConsoleFonts();
     AttachMachine(&m_);
-    ResetSetupState();
+    ResetProgramState();
     kos::Setup.ColorMode = 'C';
-    ResetPlotSettings();
-    ResetScreenState();
     OutputDevice = 'S';
     BeginPlot();
   }

@@ -21,6 +21,7 @@
 #include "settings/run_settings.h"
 #include "settings/setup.h"
 #include "shell/launch_menus.h"
+#include "state/program_state.h"
 #include "support/golden.h"
 #include "support/test_machine.h"
 #include "views/pacing.h"
@@ -44,22 +45,11 @@ std::string WorksheetKeys(int n) {
 class LaunchMenusTest : public ::testing::Test {
  protected:
   void Start(const std::string& keys) {
-    ResetScreenState();
+    ResetProgramState();
     tm_.reset();  // its destructor detaches the machine: first the old one
     tm_ = std::make_unique<kos::testing::TestMachine>(keys);
-    ResetConsoleState();
-    ResetFormState();
-    ResetListSelector();
-    ResetRunSettings();
-    ResetSetupState();
     kos::Setup.ColorMode = 'C';
     kos::Setup.PrinterType = 'N';  // not the record's default, so that its use shows
-    ResetPlotSettings();
-    ResetScreenState();
-    ResetPacing();
-    ResetOrbits();
-    ResetPositions();
-    ResetLaunchMenus();
     StartYear = 1992;
     StartMonth = 1;
     StartDay = 5;

@@ -11,6 +11,7 @@
 #include "settings/setup.h"
 #include "shell/main_menu.h"
 #include "shell/options_screens.h"
+#include "state/program_state.h"
 #include "support/test_machine.h"
 
 namespace kos {
@@ -21,11 +22,7 @@ using testing::TestMachine;
 class RunSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetConsoleState();
-    ResetFormState();
-    ResetRunSettings();
-    ResetSetupState();
-    ResetPlotSettings();
+    ResetProgramState();
     MinJD = 0.0;
     MaxJD = 13689323.5;
     StartJD = 2448626.5;  // 1992 January 5

@@ -1,7 +1,8 @@
 // The rooms of src/ and the rooms each may not include: the shell sits on
 // top and nothing below it includes a shell header; the settings sit below
 // the console, the plotting layer and the views; the astronomy engine and
-// the emulated PC stand on their own.
+// the emulated PC stand on their own, like the one reset of all state that
+// every room registers with.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,6 +41,7 @@ TEST(IncludeRules, EachRoomIncludesOnlyTheRoomsBelowIt) {
       {"astro", {"shell", "settings", "console", "plot", "views", "platform"}},
       {"platform", {"shell", "settings", "console", "plot", "views", "astro"}},
       {"settings", {"shell", "console", "plot", "views"}},
+      {"state", {"shell", "settings", "console", "plot", "views", "platform", "astro"}},
       {"console", {"shell"}},
       {"plot", {"shell"}},
       {"views", {"shell"}},

@@ -13,6 +13,7 @@
 #include "settings/colours.h"
 #include "settings/run_settings.h"
 #include "settings/setup.h"
+#include "state/program_state.h"
 #include "support/test_machine.h"
 #include "views/orbit_worksheets.h"
 #include "views/pacing.h"
@@ -67,17 +68,10 @@ TEST(OrbitTitleTest, ListPunctuation) {
 class OrbitWorksheetTest : public ::testing::Test {
  protected:
   void Start(const std::string& keys, char view) {
-    ResetScreenState();
+    ResetProgramState();
     tm_.reset();  // its destructor detaches the machine: first the old one
     tm_ = std::make_unique<kos::testing::TestMachine>(keys);
-    ResetSetupState();
     kos::Setup.ColorMode = 'C';
-    ResetRunSettings();
-    ResetPlotSettings();
-    ResetScreenState();
-    ResetPacing();
-    ResetOrbits();
-    ResetPositions();
     StartYear = 1992;
     StartMonth = 1;
     StartDay = 5;

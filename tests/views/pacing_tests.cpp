@@ -10,6 +10,7 @@
 #include "settings/colours.h"
 #include "settings/run_settings.h"
 #include "settings/setup.h"
+#include "state/program_state.h"
 #include "support/test_machine.h"
 #include "views/pacing.h"
 
@@ -21,11 +22,7 @@ using testing::GraphicsTest;
 
 class PaceFrameTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetSetupState();
-    ResetPlotSettings();
-    ResetPacing();
-  }
+  void SetUp() override { ResetProgramState(); }
   // Virtual milliseconds one PaceFrame takes.
   int64_t TimedPace() {
     const int64_t start = tm_.frontend().clock_ms();
@@ -68,8 +65,6 @@ class BodyLabelTest : public GraphicsTest {
  protected:
   void SetUp() override {
     GraphicsTest::SetUp();
-    ResetRunSettings();
-    ResetPacing();
     for (int b = 0; b < kBodyCount; ++b) {
       first_[b] = {b * 0.6 - 2.0, -1.0};
       second_[b] = {b * 0.6 - 2.0, -2.5};

@@ -75,8 +75,6 @@ class StarCatalogTest : public testing::GraphicsTest {
  protected:
   void SetUp() override {
     GraphicsTest::SetUp();
-    ResetRunSettings();
-    ResetStarCatalog();
     old_cwd_ = fs::current_path();
     dir_ = testing::MakeWorkDir(false);
     ASSERT_FALSE(dir_.empty());
