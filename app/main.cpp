@@ -1,6 +1,7 @@
 // kosmora: the window by default (--printer DEST for its printer port);
 // --headless for tests and batch use;
 // --positions DATE for a table of positions.
+// A leading --here keeps the installed program in the current folder.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/frontend/headless/headless.h"
 #include "platform/frontend/window.h"
 #include "platform/printer_sink.h"
+#include "platform/program_folder.h"
 #include "shell/positions.h"
 #include "shell/program.h"
 
@@ -15,8 +17,8 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: kosmora [--printer DEST]\n"
-               "       kosmora --headless --keys SCRIPT | --keys-file FILE\n"
+               "usage: kosmora [--here] [--printer DEST]\n"
+               "       kosmora [--here] --headless --keys SCRIPT | --keys-file FILE\n"
                "               [--date YYYY-MM-DD] [--time HH:MM:SS] [--snap-dir DIR]"
                " [--printer DEST]\n"
                "       kosmora --positions YYYY-MM-DD | JULIAN.DAY\n");
@@ -27,6 +29,16 @@ int Usage() {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  bool here = !args.empty() && args[0] == "--here";
+  if (here) args.erase(args.begin());
+  // The window and the headless program run in the program's folder.
+  if (args.empty() || args[0] == "--printer" || args[0] == "--headless") {
+    std::string error = kos::EnterProgramFolder(here, args);
+    if (!error.empty()) {
+      std::fprintf(stderr, "kosmora: %s\n", error.c_str());
+      return 1;
+    }
+  }
   if (args.empty()) return kos::RunWindow(kos::StartProgram);
   if (args[0] == "--printer") {
     if (args.size() != 2 || !kos::PrinterDestinationProblem(args[1]).empty()) return Usage();

@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 
-#ifndef KOSMORA_MODULE_DIR
-#define KOSMORA_MODULE_DIR "/usr/local/lib/kosmora"
+// The installed module folder, seen from the installed program's folder,
+// so that an install under any prefix or DESTDIR finds its modules.
+#ifndef KOSMORA_MODULES_FROM_BIN
+#define KOSMORA_MODULES_FROM_BIN "../lib/kosmora"
 #endif
 
 namespace kos {
@@ -33,10 +36,12 @@ bool IsRegularFile(const std::string& path) {
 }  // namespace
 
 std::vector<std::string> ModuleFolders() {
-  std::vector<std::string> folders;
   std::string own = ExecutableFolder();
-  if (!own.empty()) folders.push_back(own);
-  std::string installed = KOSMORA_MODULE_DIR;
+  if (own.empty()) return {};
+  std::vector<std::string> folders{own};
+  std::string installed =
+      (std::filesystem::path(own) / KOSMORA_MODULES_FROM_BIN).lexically_normal().string();
+  while (installed.size() > 1 && installed.back() == '/') installed.pop_back();
   if (installed != own) folders.push_back(installed);
   return folders;
 }

@@ -1,0 +1,55 @@
+// The program's folder. The program reads its data files and keeps its
+// setup file in its current folder. Built in its source tree it is always
+// started in the folder meant for it. Installed (its data files stand in
+// ../share/kosmora beside the program), it keeps the current folder only
+// when that folder holds the program's files ("help.txt" or "kosetup4.1")
+// or when asked to with --here; otherwise it works in a per-user folder,
+// $KOSMORA_HOME, else $XDG_DATA_HOME/kosmora, else ~/.local/share/kosmora,
+// created when missing and given the shipped data files it lacks (a file
+// already there is never overwritten).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kos {
+
+// The installed data folder beside the running program
+// (BIN/../share/kosmora), or "" when the program runs from its build tree.
+std::string InstalledDataFolder();
+
+// What the choice of folder depends on.
+struct FolderEnvironment {
+  std::string kosmora_home;   // $KOSMORA_HOME
+  std::string xdg_data_home;  // $XDG_DATA_HOME
+  std::string home;           // $HOME, or the account's home folder
+};
+
+// The folder environment of this process.
+FolderEnvironment ProcessFolderEnvironment();
+
+// The per-user folder named by env; "" when env names none (no home folder).
+std::string PerUserFolder(const FolderEnvironment& env);
+
+// True when folder holds one of the program's own files, so that a
+// prepared classroom folder is used as it stands.
+bool HoldsProgramFiles(const std::string& folder);
+
+// Creates folder (and its missing parents, private to the user) and copies
+// into it each file of data_folder that it lacks; never overwrites.
+// Returns "" or a one-line reason of the failure.
+std::string PrepareProgramFolder(const std::string& folder, const std::string& data_folder);
+
+// Makes the relative paths of a front-end command line (args without the
+// program name, starting with "--headless" or with the window's options)
+// absolute from the folder cwd, so that they still name the files the user
+// meant after the program changes its folder: the values of --keys-file,
+// --snap-dir and --printer (a printer file; "|command" stays as it is).
+void AnchorPathOptions(std::vector<std::string>& args, const std::string& cwd);
+
+// Applies the folder rule before a front-end starts: may change the current
+// folder (and then anchors the paths in args). here keeps the current
+// folder. Returns "" or a one-line reason why the program cannot start.
+std::string EnterProgramFolder(bool here, std::vector<std::string>& args);
+
+}  // namespace kos
