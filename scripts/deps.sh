@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need,
-# only those that are missing. Usage: scripts/deps.sh [run|test]
+# only those that are missing. Usage: scripts/deps.sh [run|package|test]
 set -euo pipefail
 want=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev console-setup)
+case "${1:-run}" in
+  package | test) want+=(dpkg-dev file) ;;
+esac
 if [ "${1:-run}" = test ]; then
-  want+=(libgtest-dev libbenchmark-dev xvfb python3 python3-ephem xplanet x11-utils)
+  want+=(libgtest-dev libbenchmark-dev xvfb python3 python3-ephem xplanet x11-utils
+    desktop-file-utils man-db)
 fi
 missing=()
 for p in "${want[@]}"; do
@@ -15,5 +19,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo=sudo
   $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -o DPkg::Lock::Timeout=300 -y \
+    --no-install-recommends "${missing[@]}"
 fi

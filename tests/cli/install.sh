@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# The installed program: "cmake --install" into a temporary root puts the
+# program, its data files, the menu entry, the icons and the manual page in
+# place; the installed program run headless works in its per-user folder
+# (made and filled at the first start, its setup kept for the next), keeps a
+# folder that holds its files, and the build-tree program keeps its
+# current folder. Usage: install.sh <kosmora-binary> <source-dir> <build-dir>
+set -u
+kosmora="${1:?usage: install.sh <kosmora-binary> <source-dir> <build-dir>}"
+src="${2:?}"
+build="${3:?}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail=0
+complain() { echo "FAIL $*" >&2; fail=1; }
+
+root="$work/root"
+if ! DESTDIR="$root" cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1; then
+  cat "$work/install.log" >&2
+  echo "FAIL cmake --install" >&2
+  exit 1
+fi
+usr="$root/usr"
+installed="$usr/bin/kosmora"
+desktop="$usr/share/applications/kosmora.desktop"
+manpage="$usr/share/man/man6/kosmora.6"
+
+# The files, and the data files as shipped.
+for f in bin/kosmora share/kosmora/help.txt share/kosmora/kostars.txt share/kosmora/kolines.txt \
+  share/applications/kosmora.desktop share/icons/hicolor/scalable/apps/kosmora.svg \
+  share/icons/hicolor/48x48/apps/kosmora.png share/icons/hicolor/256x256/apps/kosmora.png \
+  share/man/man6/kosmora.6; do
+  [ -f "$usr/$f" ] || complain "not installed: $f"
+done
+[ -x "$installed" ] || complain "the program is not executable"
+for f in help.txt kostars.txt kolines.txt; do
+  cmp -s "$src/data/$f" "$usr/share/kosmora/$f" || complain "share/kosmora/$f differs from data/$f"
+done
+# A PNG's width and height are the two big-endian words at bytes 16 to 23.
+for size in 48 256; do
+  png="$usr/share/icons/hicolor/${size}x$size/apps/kosmora.png"
+  got="$(od -An -j16 -N8 -tu1 "$png" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }')"
+  [ "$got" = "${size}x$size" ] || complain "icon $size: $got"
+done
+
+# The menu entry and the manual page pass their checkers and say the same
+# as the README.
+if ! out="$(desktop-file-validate "$desktop" 2>&1)" || grep -qiE 'error|warning' <<<"$out"; then
+  complain "desktop-file-validate: $out"
+fi
+for line in Type=Application Exec=kosmora Icon=kosmora Terminal=false \
+  'Categories=Education;Science;Astronomy;'; do
+  grep -qxF "$line" "$desktop" || complain "menu entry lacks $line"
+done
+warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manpage" 2>&1 >/dev/null)"
+[ -z "$warnings" ] || complain "man --warnings: $warnings"
+comment="$(sed -n 's/^Comment=//p' "$desktop")"
+whatis="$(lexgrog "$manpage" | sed -n 's/^[^"]*"kosmora - \(.*\)"$/\1/p')"
+[ -n "$comment" ] && [ "${whatis,,}" = "${comment,,}" ] ||
+  complain "manual page name line '$whatis' and menu entry comment '$comment' differ"
+page="$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$manpage" 2>/dev/null | sed 's/‐/-/g')"
+# Every option of the program's usage is in the manual page and the README.
+options="$("$installed" --no-such-option 2>&1 | grep -oE -- '--[a-z-]+' | sort -u)"
+[ -n "$options" ] || complain "no options in the usage text"
+for option in $options; do
+  grep -qF -- "$option" <<<"$page" || complain "the manual page lacks $option"
+  grep -qF -- "$option" "$src/README.md" || complain "the README lacks $option"
+done
+for name in KOSMORA_HOME XDG_DATA_HOME .local/share/kosmora kosetup4.1 help.txt; do
+  grep -qF -- "$name" <<<"$page" || complain "the manual page lacks $name"
+  grep -qF -- "$name" "$src/README.md" || complain "the README lacks $name"
+done
+
+# run FOLDER ARGS...: a program (the installed one unless PROGRAM says
+# otherwise) in FOLDER, with HOME at $work/home or HOME_, XDG_DATA_HOME and
+# KOSMORA_HOME unset unless XDG_ or KH_ give them; sets $status.
+run() {
+  local folder="$1"
+  shift
+  status=0
+  (cd "$folder" && env -u XDG_DATA_HOME -u KOSMORA_HOME HOME="${HOME_:-$work/home}" \
+    ${XDG_:+XDG_DATA_HOME="$XDG_"} ${KH_:+KOSMORA_HOME="$KH_"} \
+    "${PROGRAM:-$installed}" "$@" >"$work/out" 2>"$work/err") || status=$?
+}
+headless=(--headless --date 1992-01-05)
+snaps="$work/snaps"
+mkdir -p "$work/home"
+peruser="$work/home/.local/share/kosmora"
+
+# The first start from the root folder: the question, the title, the help
+# from the installed data; the per-user folder made and filled.
+run / "${headless[@]}" --snap-dir "$snaps" \
+  --keys '{snap:first}C{snap:title}x{Enter}{snap:help}{Alt-X}'
+[ "$status" -eq 0 ] || complain "first start: status $status: $(cat "$work/err")"
+grep -qF "Color or Monochrome? (C/M): " "$snaps/first.txt" 2>/dev/null ||
+  complain "first start: no colour question"
+grep -qF "K O S M O R A" "$snaps/title.txt" 2>/dev/null || complain "first start: no title"
+grep -qF "ABOUT KOSMORA" "$snaps/help.txt" 2>/dev/null || complain "first start: no help topics"
+for f in help.txt kostars.txt kolines.txt; do
+  cmp -s "$src/data/$f" "$peruser/$f" || complain "per-user folder: $f not copied"
+done
+[ -s "$peruser/kosetup4.1" ] || complain "per-user folder: no setup file"
+[ "$(stat -c %a "$peruser")" = 700 ] || complain "per-user folder mode $(stat -c %a "$peruser")"
+[ -e /kosetup4.1 ] && complain "the setup was written into the root folder"
+
+# The second start, from an empty folder, with relative paths on the
+# command line: no question, and nothing but the snapshots written there.
+mkdir -p "$work/elsewhere"
+printf '{snap:again}\n{Alt-X}\n' >"$work/elsewhere/keys.txt"
+run "$work/elsewhere" "${headless[@]}" --keys-file keys.txt --snap-dir snaps --printer out.prn
+[ "$status" -eq 0 ] || complain "second start: status $status: $(cat "$work/err")"
+grep -qF "K O S M O R A" "$work/elsewhere/snaps/again.txt" 2>/dev/null ||
+  complain "second start: not the title screen at once"
+left="$(cd "$work/elsewhere" && ls | tr '\n' ' ')"
+[ "$left" = "keys.txt snaps " ] || complain "second start wrote into its folder: $left"
+
+# The user's files stay; a missing data file comes back.
+echo "my own notes" >"$peruser/help.txt"
+rm "$peruser/kolines.txt"
+run / "${headless[@]}" --keys '{Alt-X}'
+[ "$(cat "$peruser/help.txt")" = "my own notes" ] || complain "the user's help.txt was overwritten"
+cmp -s "$src/data/kolines.txt" "$peruser/kolines.txt" || complain "kolines.txt was not restored"
+
+# Where the setup file of a first start goes. Each case: a fresh folder
+# "start" holding the files named in PREP, the program started there with
+# ARGS and the folder settings given; WANT the folder (under the case's
+# own folder) that must then hold kosetup4.1 and STATUS the exit status.
+#   name              prep        args      HOME_   XDG_   KH_    want                   status
+cases=(
+  "classroom-help     help.txt    -         -       -      -      start                  0"
+  "classroom-setup    kosetup4.1  -         -       -      -      start                  0"
+  "here               -           --here    -       -      -      start                  0"
+  "kosmora-home       -           -         -       -      kh     kh                     0"
+  "xdg-data-home      -           -         -       xdg    -      xdg/kosmora            0"
+  "relative-xdg       -           -         -       =rel   -      home/.local/share/kosmora 0"
+  "home-is-a-file     -           -         file    -      -      -                      1"
+  "build-tree         -           -         -       -      -      start                  0"
+)
+for row in "${cases[@]}"; do
+  read -r name prep args home xdg kh want want_status <<<"$row"
+  dir="$work/case-$name"
+  mkdir -p "$dir/start" "$dir/home"
+  case "$prep" in help.txt) cp "$src/data/help.txt" "$dir/start/" ;;
+    kosetup4.1) cp "$peruser/kosetup4.1" "$dir/start/" ;; esac
+  [ "$home" = file ] && echo x >"$dir/file"
+  HOME_="$dir/home"
+  [ "$home" = - ] || HOME_="$dir/$home"
+  XDG_=""
+  case "$xdg" in -) ;; =*) XDG_="${xdg#=}" ;; *) XDG_="$dir/$xdg" ;; esac
+  KH_=""
+  [ "$kh" = - ] || KH_="$dir/$kh"
+  PROGRAM=""
+  [ "$name" = build-tree ] && PROGRAM="$kosmora"
+  extra=()
+  [ "$args" = - ] || extra=("$args")
+  # "C" answers the first start's question, or leaves the title screen
+  # where a setup file is there already.
+  run "$dir/start" "${extra[@]}" "${headless[@]}" --keys 'C{Alt-X}'
+  [ "$status" -eq "$want_status" ] || complain "$name: status $status, want $want_status: $(cat "$work/err")"
+  if [ "$want" != - ]; then
+    [ -e "$dir/$want/kosetup4.1" ] || complain "$name: no setup file in $want"
+    found="$(cd "$dir" && find . -name kosetup4.1 | sort | tr '\n' ' ')"
+    [ "$found" = "./$want/kosetup4.1 " ] || complain "$name: setup files at $found"
+  elif [ "$want_status" -ne 0 ]; then
+    grep -q "^kosmora: cannot create folder" "$work/err" || complain "$name: $(cat "$work/err")"
+  fi
+done
+
+[ "$fail" -eq 0 ] && echo "install: ok"
+exit "$fail"
