@@ -33,6 +33,8 @@ for f in bin/kosmora share/kosmora/help.txt share/kosmora/kostars.txt share/kosm
   [ -f "$usr/$f" ] || complain "not installed: $f"
 done
 [ -x "$installed" ] || complain "the program is not executable"
+modules="$(cd "$usr" && find . -name 'kosmora-*.so' | sort | tr '\n' ' ')"
+[[ "$modules" =~ ^\./lib[^\ ]*/kosmora/kosmora-window\.so\ $ ]] || complain "modules installed: '$modules'"
 for f in help.txt kostars.txt kolines.txt; do
   cmp -s "$src/data/$f" "$usr/share/kosmora/$f" || complain "share/kosmora/$f differs from data/$f"
 done
@@ -83,6 +85,7 @@ run() {
     "${PROGRAM:-$installed}" "$@" >"$work/out" 2>"$work/err") || status=$?
 }
 headless=(--headless --date 1992-01-05)
+no_display="kosmora: no display to open the window on; use --headless for batch runs"
 snaps="$work/snaps"
 mkdir -p "$work/home"
 peruser="$work/home/.local/share/kosmora"
@@ -120,6 +123,17 @@ rm "$peruser/kolines.txt"
 run / "${headless[@]}" --keys '{Alt-X}'
 [ "$(cat "$peruser/help.txt")" = "my own notes" ] || complain "the user's help.txt was overwritten"
 cmp -s "$src/data/kolines.txt" "$peruser/kolines.txt" || complain "kolines.txt was not restored"
+
+# The installed program finds its window module in its lib folder: with a
+# display named that cannot be opened it is the module that says so.
+# (Leaks are not checked: the system's display libraries keep memory.)
+status=0
+(cd "$work/home" && env -u WAYLAND_DISPLAY HOME="$work/home" \
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  DISPLAY=/nonexistent/kosmora-display:0 SDL_AUDIODRIVER=dummy "$installed" \
+  >"$work/out" 2>"$work/err") || status=$?
+[ "$status" -eq 69 ] && [ "$(cat "$work/err")" = "$no_display" ] ||
+  complain "installed window: status $status: $(cat "$work/err")"
 
 # Where the setup file of a first start goes. Each case: a fresh folder
 # "start" holding the files named in PREP, the program started there with

@@ -54,7 +54,8 @@ done
 # libraries (each with a version).
 depends="$(field Depends)"
 names="$(tr ',' '\n' <<<"$depends" | awk '{ print $1 }')"
-for dep in console-setup-linux libc6 libpng16-16 zlib1g libstdc++6; do
+# (libsdl2 comes from the window module)
+for dep in console-setup-linux libc6 libpng16-16 zlib1g libstdc++6 libsdl2-2.0-0; do
   grep -qxF "$dep" <<<"$names" || complain "Depends lacks $dep: $depends"
 done
 grep -qE 'libc6 \(>= [0-9.]+\)' <<<"$depends" || complain "Depends not computed: $depends"
@@ -72,6 +73,8 @@ for f in usr/bin/kosmora usr/share/kosmora/help.txt usr/share/kosmora/kostars.tx
   usr/share/icons/hicolor/256x256/apps/kosmora.png usr/share/man/man6/kosmora.6; do
   grep -qxF "./$f" <<<"$contents" || complain "the package lacks /$f"
 done
+grep -qE '^\./usr/lib/([^/]+/)?kosmora/kosmora-window\.so$' <<<"$contents" ||
+  complain "the package lacks the window module"
 
 # The package's own files: its menu entry validates, its program runs.
 dpkg-deb -x "$deb" "$work/unpacked"
@@ -89,6 +92,16 @@ grep -qF "Color or Monochrome? (C/M): " "$work/snaps/first.txt" 2>/dev/null ||
   complain "unpacked program: no colour question"
 grep -qF "K O S M O R A" "$work/snaps/title.txt" 2>/dev/null || complain "unpacked program: no title"
 [ -s "$work/home/.local/share/kosmora/kosetup4.1" ] || complain "unpacked program: no setup file"
+# The stripped program still opens its window module (a display that
+# cannot be opened is then the module's word; leaks are the display
+# libraries').
+status=0
+(cd / && env -u WAYLAND_DISPLAY HOME="$work/home" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  DISPLAY=/nonexistent/kosmora-display:0 SDL_AUDIODRIVER=dummy "$work/unpacked/usr/bin/kosmora" \
+  >"$work/out" 2>&1) || status=$?
+[ "$status" -eq 69 ] &&
+  [ "$(cat "$work/out")" = "kosmora: no display to open the window on; use --headless for batch runs" ] ||
+  complain "unpacked window: status $status: $(cat "$work/out")"
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "package: not root, so not installed into the machine"
