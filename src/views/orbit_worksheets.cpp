@@ -1,6 +1,5 @@
 #include "views/orbit_worksheets.h"
 
-#include <cctype>
 #include <cmath>
 
 #include "astro/calendar.h"
@@ -14,13 +13,13 @@
 #include "settings/colours.h"
 #include "settings/run_settings.h"
 #include "views/pacing.h"
+#include "views/printer_prompt.h"
 
 namespace kos {
 
 namespace {
 
 constexpr size_t kMaxDateLabelLength = 15;
-constexpr char kEscKey = 27;
 
 bool Selected(uint8_t mask, int body) {
   return (mask & (1u << body)) != 0;
@@ -68,8 +67,7 @@ void WriteTitle(const std::string& title) {
 }
 
 // The end of a worksheet: on a printer a beep; on the screen the question
-// "Send to Printer? (Y/N)" and its answer in SendToPrinter: "Y", "N" or Esc;
-// every other key beeps.
+// "Send to Printer? (Y/N)" and its answer in SendToPrinter.
 void AskSendToPrinter() {
   if (OutputDevice != 'S') {
     Beep();
@@ -78,11 +76,7 @@ void AskSendToPrinter() {
   SetColor(Monochrome() ? 15 : 6);
   DrawTextAt('c', static_cast<int16_t>(SaturateToPixel(5.0 * XScale)),
              static_cast<int16_t>(SaturateToPixel(7.0 * YScale)), "Send to Printer? (Y/N)");
-  for (;;) {
-    SendToPrinter = static_cast<char>(std::toupper(static_cast<unsigned char>(ReadKey())));
-    if (SendToPrinter == 'Y' || SendToPrinter == 'N' || SendToPrinter == kEscKey) return;
-    Beep();
-  }
+  ReadPrinterAnswer();
 }
 
 }  // namespace

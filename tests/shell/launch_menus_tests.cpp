@@ -44,6 +44,13 @@ std::string WorksheetKeys(int n) {
 
 class LaunchMenusTest : public ::testing::Test {
  protected:
+  // The zodiac time line reads the star catalogs of the current folder.
+  void SetUp() override {
+    old_cwd_ = std::filesystem::current_path();
+    dir_ = kos::testing::MakeWorkDir();
+    ASSERT_FALSE(dir_.empty());
+    std::filesystem::current_path(dir_);
+  }
   void Start(const std::string& keys) {
     ResetProgramState();
     tm_.reset();  // its destructor detaches the machine: first the old one
@@ -61,6 +68,8 @@ class LaunchMenusTest : public ::testing::Test {
   void TearDown() override {
     ResetScreenState();
     tm_.reset();
+    std::filesystem::current_path(old_cwd_);
+    std::filesystem::remove_all(dir_);
   }
 
   // Runs a menu; true when it waited for a key after the script was used
@@ -94,6 +103,8 @@ class LaunchMenusTest : public ::testing::Test {
   }
   bool AtWorksheetsMenu() const { return tm_->Text(36, 6, 10) == "Worksheets"; }
 
+  std::filesystem::path old_cwd_;
+  std::string dir_;
   std::unique_ptr<kos::testing::TestMachine> tm_;
 };
 
@@ -155,7 +166,7 @@ TEST_F(LaunchMenusTest, WorksheetBodySets) {
       EXPECT_EQ(Offered(), c.offered) << "view " << c.view;
       keys += std::string(c.ticks) + "Y";
     }
-    if (orbits) keys += std::string(kWaitForPrompt) + "N";
+    keys += std::string(kWaitForPrompt) + "N";
     Start(keys);
     EXPECT_TRUE(RunsOut(WorksheetsMenu));
     EXPECT_TRUE(AtWorksheetsMenu()) << "view " << c.view;  // back in the list
@@ -167,9 +178,9 @@ TEST_F(LaunchMenusTest, WorksheetBodySets) {
 }
 
 TEST_F(LaunchMenusTest, AnOldPrinterAnswerDoesNotPrint) {
-  // The screen run starts with SendToPrinter cleared; the time lines do not
-  // answer it yet, so nothing goes to the printer.
-  Start(WorksheetKeys(1) + kConfirmTimeLineOptions);
+  // The screen run starts with SendToPrinter cleared; a time line left
+  // with Esc does not answer it, so nothing goes to the printer.
+  Start(WorksheetKeys(1) + kConfirmTimeLineOptions + "{Esc}");
   SendToPrinter = 'Y';
   EXPECT_TRUE(RunsOut(WorksheetsMenu));
   EXPECT_TRUE(AtWorksheetsMenu());
@@ -521,7 +532,10 @@ TEST_F(LaunchMenusRun, EscAtPrinterReadyReturnsToTheMainMenu) {
 TEST_F(LaunchMenusRun, AltXInTheMenusEndsTheProgram) {
   for (const std::string& keys :
        {std::string(kToWorksheets) + "{Alt-X}", std::string("x{Down}{Down}{Enter}{Alt-X}"),
-        std::string("x{Down}{Enter}{Enter}{Alt-X}")}) {
+        std::string("x{Down}{Enter}{Enter}{Alt-X}"),
+        // at a worksheet's "Send to Printer? (Y/N)"
+        std::string(kToWorksheets) + WorksheetKeys(3) + kConfirmOrbitOptions + kWaitForPrompt +
+            "{Alt-X}"}) {
     kos::testing::RunResult r = kos::testing::RunHeadless(keys, dir_);
     EXPECT_EQ(r.status, 0) << keys;
   }

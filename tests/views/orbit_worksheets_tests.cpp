@@ -6,6 +6,7 @@
 
 #include "astro/orbits.h"
 #include "astro/positions.h"
+#include "console/console.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
 #include "plot/plot.h"
@@ -142,15 +143,21 @@ TEST_F(OrbitWorksheetTest, AKeyStopsTheTraceAndAnswersThePrompt) {
     const char* keys;
     char answer;
     long beeps;
+    bool alt_x = false;
   } cases[] = {
-      {"Y", 'Y', 0},    {"y", 'Y', 0},      {"n", 'N', 0},
-      {"{Esc}", 27, 0}, {"x{F1}N", 'N', 3},  // x, then the two codes of F1, each beep
+      {"Y", 'Y', 0},
+      {"y", 'Y', 0},
+      {"n", 'N', 0},
+      {"{Esc}", 27, 0},
+      {"x{F1}N", 'N', 3},          // x, then the two codes of F1, each beep
+      {"x{Alt-X}", 'X', 1, true},  // Alt-X leaves at once
   };
   for (const Case& c : cases) {
     Start(c.keys, 3);
     HeliocentricOrbitWorksheet(BodyMask);
     EXPECT_EQ(SendToPrinter, c.answer) << c.keys;
     EXPECT_EQ(tm_->beeps(), c.beeps) << c.keys;
+    EXPECT_EQ(AltXPressed, c.alt_x) << c.keys;
     // The key comes within the first few steps: the trace stopped early.
     EXPECT_GE(Count(BodyColors[kMars]), 9) << c.keys;
     EXPECT_LT(Count(BodyColors[kMars]), 20) << c.keys;

@@ -1,0 +1,32 @@
+#include "views/printer_prompt.h"
+
+#include <cctype>
+#include <cstdint>
+
+#include "console/console.h"
+#include "platform/crt.h"
+#include "platform/keys.h"
+#include "settings/run_settings.h"
+
+namespace kos {
+
+void ReadPrinterAnswer() {
+  for (;;) {
+    uint8_t code = ReadKeyCode();
+    if (code == 0 && KeyPressed()) {
+      const uint8_t scan = ReadKeyCode();
+      if (scan == kScanAltX) {
+        AltXPressed = true;
+        return;
+      }
+      Beep();  // the 0 of the extended key; its scan code comes next
+      code = scan;
+    }
+    const char answer = static_cast<char>(std::toupper(code));
+    SendToPrinter = answer;
+    if (answer == 'Y' || answer == 'N' || answer == kKeyEsc) return;
+    Beep();
+  }
+}
+
+}  // namespace kos
