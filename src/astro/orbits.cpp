@@ -86,15 +86,29 @@ void HeliocentricPosition(BodyIndex body, JulianDay jd) {
 void SolveKepler(double mean_anomaly, double eccentricity, double semi_major_axis,
                  double& true_anomaly, double& radius) {
   const double m = ReduceAngle(mean_anomaly);
-  // Newton's method on E - e sin E = M from E = M. No cap on the steps: with
-  // the eccentricities of the table it settles in a few.
+  // Kepler's equation has an elliptic solution only for 0 <= e < 1. The
+  // element polynomials leave that range (or overflow) tens of thousands of
+  // years from 2000: there the body is put on the circle of its semi-major
+  // axis at its mean anomaly, so a view stepping through such dates goes on
+  // drawing (and answering keys) instead of iterating for ever.
+  if (!(eccentricity >= 0.0 && eccentricity < 1.0) || !std::isfinite(m)) {
+    true_anomaly = m;
+    radius = semi_major_axis;
+    return;
+  }
+  // Newton's method on E - e sin E = M from E = M, to 1e-6 radian. With the
+  // eccentricities of the table it settles in a few steps; the cap only
+  // ends an iteration that would never settle (e next to 1), and changes no
+  // solution that does.
+  constexpr int kMaxNewtonSteps = 10000;
   double e_anom = m;
   double delta = 0.0;
+  int steps = 0;
   do {
     delta =
         (m + eccentricity * std::sin(e_anom) - e_anom) / (1.0 - eccentricity * std::cos(e_anom));
     e_anom += delta;
-  } while (std::fabs(delta) >= 0.000001);
+  } while (std::fabs(delta) >= 0.000001 && ++steps < kMaxNewtonSteps);
   true_anomaly =
       2.0 * std::atan(std::sqrt((1.0 + eccentricity) / (1.0 - eccentricity)) * Tan(e_anom / 2.0));
   radius = semi_major_axis * (1.0 - eccentricity * std::cos(e_anom));

@@ -161,6 +161,10 @@ void HeliocentricPosition(BodyIndex body, JulianDay jd);
 //   mean_anomaly: radians, any value; eccentricity: 0..1 (elliptic orbits);
 //   semi_major_axis: AU.
 // Gives the true anomaly, radians in -pi..pi, and the radius vector, AU.
+// An eccentricity outside 0 <= e < 1 (or not a number), or a mean anomaly
+// that is not finite, has no ellipse: the result is then the circle of
+// radius a at the mean anomaly (v = M reduced, r = a). The iteration is
+// capped, so the call always returns.
 void SolveKepler(double mean_anomaly, double eccentricity, double semi_major_axis,
                  double& true_anomaly, double& radius);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "astro/orbits.h"
@@ -149,6 +150,37 @@ TEST(SolveKepler, SatisfiesKeplersEquation) {
   SolveKepler(1.0, 0.0, 2.0, v, r);
   EXPECT_NEAR(v, 1.0, 1e-12);
   EXPECT_DOUBLE_EQ(r, 2.0);
+}
+
+// Far from 2000 the element polynomials give eccentricities of 1 and more,
+// or overflow: the solver returns at once with the circle of radius a at the
+// mean anomaly instead of iterating for ever.
+TEST(SolveKepler, NoEllipseGivesTheCircleAtTheMeanAnomaly) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    double m;
+    double e;
+  } cases[] = {{1.0, 1.0}, {1.0, 1.5}, {-2.0, 1e30}, {0.5, -0.1}, {1.0, nan}, {1.0, inf}};
+  for (const auto& c : cases) {
+    double v = 0.0, r = 0.0;
+    SolveKepler(c.m, c.e, 2.0, v, r);
+    EXPECT_EQ(v, ReduceAngle(c.m)) << c.e;
+    EXPECT_EQ(r, 2.0) << c.e;
+  }
+  double v = 0.0, r = 0.0;
+  SolveKepler(inf, 0.5, 2.0, v, r);  // a mean anomaly that is not finite
+  EXPECT_TRUE(std::isnan(v));
+  EXPECT_EQ(r, 2.0);
+}
+
+// Positions at absurd dates come back (finite or not): nothing hangs.
+TEST(HeliocentricPositionTest, FarDatesReturn) {
+  for (double jd : {-1e20, 1e20, -1e300, 1e300}) {
+    ResetOrbits();
+    for (int body = 1; body <= 6; ++body) HeliocentricPosition(static_cast<BodyIndex>(body), jd);
+  }
+  SUCCEED();
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -87,9 +89,23 @@ RunResult RunKosmora(const std::vector<std::string>& args, const std::string& wo
   posix_spawn_file_actions_destroy(&actions);
   RunResult result;
   if (rc != 0) return result;
+  // A run that hangs is killed after a minute and reported as status 124
+  // (as timeout(1) does), so that a hang fails its test instead of the suite.
   int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  bool timed_out = false;
+  while (waitpid(pid, &wstatus, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &wstatus, 0);
+      timed_out = true;
+      break;
+    }
+    usleep(2000);
+  }
+  result.status = timed_out            ? 124
+                  : WIFEXITED(wstatus) ? WEXITSTATUS(wstatus)
+                                       : 128 + WTERMSIG(wstatus);
   result.std_out = ReadFile(out_path);
   result.std_err = ReadFile(err_path);
   fs::remove(out_path);

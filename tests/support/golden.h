@@ -22,7 +22,8 @@ struct RunResult {
   std::string std_err;
 };
 
-// Runs the kosmora binary with args in workdir (stdin empty).
+// Runs the kosmora binary with args in workdir (stdin empty). A run still
+// going after a minute is killed and given status 124.
 RunResult RunKosmora(const std::vector<std::string>& args, const std::string& workdir);
 
 // Runs "kosmora --headless --date 1992-01-05 --snap-dir WORKDIR/snap

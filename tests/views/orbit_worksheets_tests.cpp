@@ -232,5 +232,23 @@ TEST_F(OrbitWorksheetTest, ScreenAndPrinterRunsTraceTheSameDots) {
   EXPECT_EQ(m().frame, first);
 }
 
+// A negative or huge interval walks the dates out of the elements' range
+// (eccentricities of 1 and more): the trace still answers a key at every
+// step, on both worksheets.
+TEST_F(OrbitWorksheetTest, FarDatesStillAnswerAKey) {
+  for (double interval : {-1e20, -99999.0, 1e20, -1e300}) {
+    for (char view : {3, 5}) {
+      Start("{idle:5000}N", view);
+      IntervalDays = interval;
+      if (view == 3) {
+        HeliocentricOrbitWorksheet(BodyMask);
+      } else {
+        GeocentricOrbitWorksheet();
+      }
+      EXPECT_EQ(SendToPrinter, 'N') << interval << " view " << int{view};
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kos
