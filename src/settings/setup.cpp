@@ -88,43 +88,114 @@ void LoadSetup() {
   Setup = DecodeSetup(bytes);
 }
 
-void SaveSetup() {
-  SetupBytes bytes = EncodeSetup(Setup);
-  // Renaming over the file would replace it even when it is write-protected;
-  // a setup file that cannot be written stays as it is.
-  if (faccessat(AT_FDCWD, SetupFileName.c_str(), F_OK, 0) == 0 &&
-      faccessat(AT_FDCWD, SetupFileName.c_str(), W_OK, AT_EACCESS) != 0) {
-    SetupError(errno, kErrAccessDenied, "writing");
-  }
-  std::string temp = SetupFileName + ".XXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
-  if (fd < 0) SetupError(errno, kErrAccessDenied, "writing");
-  // mkstemp makes the file private; the setup file is an ordinary one.
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
+namespace {
+
+// Writes all of bytes to fd; false with errno set on failure.
+bool WriteAll(int fd, const SetupBytes& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      int err = n < 0 ? errno : ENOSPC;
-      close(fd);
-      unlink(name.data());
-      SetupError(err, kErrDiskWrite, "writing");
+      if (n == 0) errno = ENOSPC;
+      return false;
     }
     done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The file a save writes: the setup file itself, or the file its symbolic
+// links lead to, so that a linked setup file stays a link.
+std::string SaveTarget() {
+  std::string path = SetupFileName;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+    ssize_t n = readlink(path.c_str(), buf.data(), buf.size() - 1);
+    if (n < 0) return path;
+    std::string link(buf.data(), static_cast<size_t>(n));
+    const size_t slash = path.rfind('/');
+    path =
+        link.front() == '/' || slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
+  }
+  return path;
+}
+
+// Rewrites the existing file in place: its owner and mode stay as they are.
+void RewriteInPlace(const std::string& path, const SetupBytes& bytes) {
+  int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) SetupError(errno, kErrAccessDenied, "writing");
+  if (!WriteAll(fd, bytes)) {
+    int err = errno;
+    close(fd);
+    SetupError(err, kErrDiskWrite, "writing");
+  }
+  if (close(fd) != 0) SetupError(errno, kErrDiskWrite, "writing");
+}
+
+}  // namespace
+
+void SaveSetup() {
+  SetupBytes bytes = EncodeSetup(Setup);
+  const std::string path = SaveTarget();
+  struct stat old {};
+  const bool exists = stat(path.c_str(), &old) == 0;
+  // Renaming over the file would replace it even when it is write-protected;
+  // a setup file that cannot be written stays as it is.
+  if (exists && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    SetupError(errno, kErrAccessDenied, "writing");
+  }
+  std::string temp = path + ".XXXXXX";
+  std::vector<char> name(temp.begin(), temp.end());
+  name.push_back('\0');
+  int fd = mkstemp(name.data());
+  if (fd < 0) {
+    // A folder that may not be written, holding a file that may: the file is
+    // rewritten in place, as a plain write would.
+    if (exists && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+      RewriteInPlace(path, bytes);
+      return;
+    }
+    SetupError(errno, kErrAccessDenied, "writing");
+  }
+  // The new file takes the old one's mode and, where we may set it, its
+  // owner, so a setup file shared in a classroom folder stays shared; a new
+  // one is an ordinary file.
+  mode_t mode = 0;
+  if (exists) {
+    mode = old.st_mode & 07777;
+    if (fchown(fd, old.st_uid, old.st_gid) != 0 &&
+        fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+      // Neither is ours to give: the new file is the saving user's.
+    }
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  fchmod(fd, mode);
+  if (!WriteAll(fd, bytes)) {
+    int err = errno;
+    close(fd);
+    unlink(name.data());
+    SetupError(err, kErrDiskWrite, "writing");
   }
   if (fsync(fd) != 0 || close(fd) != 0) {
     int err = errno;
     unlink(name.data());
     SetupError(err, kErrDiskWrite, "writing");
   }
-  if (std::rename(name.data(), SetupFileName.c_str()) != 0) {
+  if (std::rename(name.data(), path.c_str()) != 0) {
     int err = errno;
     unlink(name.data());
+    // A sticky folder lets nobody but the owner replace a file: the file,
+    // writable for us, is rewritten in place.
+    if (exists && (err == EACCES || err == EPERM)) {
+      RewriteInPlace(path, bytes);
+      return;
+    }
     SetupError(err, kErrDiskWrite, "writing");
   }
 }

@@ -132,6 +132,47 @@ TEST_F(SetupRun, AWriteProtectedSetupFileIsNotReplaced) {
         << "temporary file left: " << entry.path();
 }
 
+// A save keeps what the folder's owner set up: the file's mode (a classroom
+// folder's setup shared by every pupil, 0666), and a symbolic link, which
+// keeps pointing at the file it names, now holding the new record.
+TEST_F(SetupRun, ASaveKeepsTheModeAndSavesThroughALink) {
+  const std::string change = "x{End}{Enter}{Down}5{Enter}{Enter}{Enter}Y";
+  testing::PutSetupFile(dir_, 'C');
+  chmod(SetupFile().c_str(), 0666);
+  EXPECT_EQ(RunHeadless(change, dir_).status, 3);
+  struct stat st {};
+  ASSERT_EQ(stat(SetupFile().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0666u);
+  EXPECT_EQ(ReadFile(SetupFile()).substr(71, 2), std::string("\x05\x00", 2));
+
+  std::filesystem::create_directory(dir_ + "/shared");
+  std::filesystem::rename(SetupFile(), dir_ + "/shared/setup.bin");
+  std::filesystem::create_symlink("shared/setup.bin", SetupFile());
+  EXPECT_EQ(RunHeadless("x{End}{Enter}{Down}7{Enter}{Enter}{Enter}Y", dir_).status, 3);
+  EXPECT_TRUE(std::filesystem::is_symlink(SetupFile()));
+  const std::string saved = ReadFile(dir_ + "/shared/setup.bin");
+  ASSERT_EQ(saved.size(), 77u);
+  EXPECT_EQ(saved.substr(71, 2), std::string("\x07\x00", 2));
+  for (const auto& entry : std::filesystem::directory_iterator(dir_ + "/shared"))
+    EXPECT_EQ(entry.path().filename(), "setup.bin") << "temporary file left";
+}
+
+// A folder that may not be written, holding a setup file that may: the
+// file is rewritten in place.
+TEST_F(SetupRun, AWritableFileInAReadOnlyFolderIsSavedInPlace) {
+  if (geteuid() == 0) GTEST_SKIP() << "every folder is writable for the superuser";
+  const std::string room = dir_ + "/room";
+  std::filesystem::create_directory(room);
+  testing::PutSetupFile(room, 'C');
+  chmod(room.c_str(), 0555);
+  testing::RunResult r = testing::RunKosmora({"--headless", "--snap-dir", dir_ + "/snap", "--keys",
+                                              "x{End}{Enter}{Down}5{Enter}{Enter}{Enter}Y"},
+                                             room);
+  chmod(room.c_str(), 0755);
+  EXPECT_EQ(r.status, 3) << r.std_err;
+  EXPECT_EQ(ReadFile(room + "/kosetup4.1").substr(71, 2), std::string("\x05\x00", 2));
+}
+
 TEST_F(SetupRun, SetupScreenLayout) {
   testing::PutSetupFile(dir_, 'C');
   testing::RunResult r = RunHeadless("x{End}{Enter}{snap:setup}", dir_);

@@ -64,8 +64,11 @@ void PutSetupFile(const std::string& dir, char colour_mode) {
 }
 
 RunResult RunKosmora(const std::vector<std::string>& args, const std::string& workdir) {
-  std::string out_path = workdir + "/.stdout";
-  std::string err_path = workdir + "/.stderr";
+  // The output goes beside the folder, which may be read-only for a test.
+  static int run_count = 0;
+  const std::string tag = std::to_string(getpid()) + "-" + std::to_string(++run_count);
+  std::string out_path = (fs::temp_directory_path() / ("kosmora-out-" + tag)).string();
+  std::string err_path = (fs::temp_directory_path() / ("kosmora-err-" + tag)).string();
   std::vector<std::string> argv_s = {KOSMORA_BINARY};
   argv_s.insert(argv_s.end(), args.begin(), args.end());
   std::vector<char*> argv;
