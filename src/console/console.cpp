@@ -5,6 +5,7 @@
 #include "platform/bios.h"
 #include "platform/crt.h"
 #include "platform/keys.h"
+#include "platform/runtime.h"
 #include "state/program_state.h"
 
 namespace kos {
@@ -76,6 +77,12 @@ void RestoreConsole() {
   ClrScr();
 }
 
+void LeaveProgram() {
+  RestoreConsole();
+  ClrScr();
+  Halt(0);
+}
+
 void WaitKey() {
   HideCursor();
   uint8_t first = ReadKeyCode();
@@ -85,6 +92,7 @@ void WaitKey() {
     EscPressed = true;
   } else if (first == 0 && second == kScanAltX) {
     AltXPressed = true;
+    LeaveProgram();
   }
   while (KeyPressed()) ReadKeyCode();
   ShowCursor();
@@ -110,6 +118,7 @@ bool WaitPrinterReady() {
         result = true;
       } else if (first == 0 && second == kScanAltX) {
         AltXPressed = true;
+        LeaveProgram();
       }
     }
   } while (!PrinterReady() && !EscPressed && !AltXPressed);

@@ -45,9 +45,15 @@ void ResetConsoleState();
 
 void InitConsole();
 void RestoreConsole();
+// Ends the program as "Y" at the exit prompt does: the console as found at
+// start, a clear screen, exit status 0. Alt-X at any key read comes here.
+[[noreturn]] void LeaveProgram();
+// Waits for a key: Esc sets EscPressed; Alt-X leaves the program.
 void WaitKey();
 bool PrinterReady();
-bool WaitPrinterReady();  // true when the wait ended by Esc
+// Waits until the printer is ready; true when Esc ended the wait. Alt-X
+// leaves the program.
+bool WaitPrinterReady();
 void Beep();
 void ShowCursor();
 void HideCursor();

@@ -158,16 +158,9 @@ bool ShowTopic(HelpFile& file, int16_t topic, bool to_printer) {
     line[0] = ' ';
     if (header) continue;  // it belongs to the next topic
     if (to_printer) {
+      // Esc ends the printing; Alt-X, which once paused it with a question,
+      // leaves the program from the wait.
       if (WaitPrinterReady()) return true;
-      if (!PrinterReady()) {
-        // The wait was ended by Alt-X.
-        Prompt("Type any key to continue printing or <Esc> to quit", 65);
-        WriteLn();
-        WaitKey();
-        if (EscPressed) return true;
-        Prompt("Printing", 44);
-        WriteLn();
-      }
       PrinterWriteLine(line);
       CountPrintedLine();
     } else {

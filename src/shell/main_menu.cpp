@@ -27,12 +27,6 @@ const std::array<std::string_view, 7> MainMenuItems = {
     "Modify Setup",
 };
 
-void LeaveProgram() {
-  RestoreConsole();
-  ClrScr();
-  Halt(0);
-}
-
 void ExitPrompt() {
   ClrScr();
   GotoXY(1, 10);

@@ -24,8 +24,5 @@ void MainMenu();
 // Asks whether to leave: "Y" ends the program with status 0; otherwise
 // EscPressed is cleared and it returns.
 void ExitPrompt();
-// Ends the program as "Y" at the exit prompt does: the console as found at
-// start, a clear screen, exit status 0.
-[[noreturn]] void LeaveProgram();
 
 }  // namespace kos

@@ -82,6 +82,8 @@ void PickBodies(uint8_t& mask) {
   WriteRight(" O.K.? (Y/N): ", 42);
   RegisterField(1, 'C', ConfirmAnswer, "YN");
   EditForm('Y');
+  // Alt-X leaves at once: the view the bodies were picked for never runs.
+  if (AltXPressed) LeaveProgram();
   if (BackedOut()) return;
   uint8_t picked = 0;
   for (int body = 0; body < kBodyCount; ++body)

@@ -28,9 +28,8 @@ TEST_F(ConsoleTest, WaitKeySetsOnlyTheFlagOfItsKey) {
     bool want_esc;
     bool want_alt_x;
   } cases[] = {
-      {"{Esc}", false, true, false}, {"{Alt-X}", false, false, true},
-      {"{Alt-X}", true, true, true},  // Alt-X leaves EscPressed as it was
-      {"x", true, true, false},       // another key does not clear it
+      {"{Esc}", false, true, false},
+      {"x", true, true, false},  // another key does not clear it
       {"{F1}", false, false, false},
   };
   for (const Case& c : cases) {
@@ -41,6 +40,35 @@ TEST_F(ConsoleTest, WaitKeySetsOnlyTheFlagOfItsKey) {
     EXPECT_EQ(EscPressed, c.want_esc) << c.keys;
     EXPECT_EQ(AltXPressed, c.want_alt_x) << c.keys;
     EXPECT_EQ(ReadKey(), 'z') << c.keys << ": both codes of the key were taken";
+  }
+}
+
+// Alt-X at a key wait or a printer wait leaves the program at once, with
+// status 0 and the console restored.
+TEST_F(ConsoleTest, AltXAtAWaitLeavesTheProgram) {
+  const struct {
+    const char* keys;
+    bool printer_wait;
+  } cases[] = {{"{Alt-X}z", false}, {"{printer:nopaper}a{Alt-X}z", true}};
+  for (const auto& c : cases) {
+    ResetProgramState();
+    TestMachine tm(c.keys);
+    tm.machine().Cell(1, 1).ch = 'Q';
+    int status = -1;
+    try {
+      if (c.printer_wait) {
+        ReadKey();
+        WaitPrinterReady();
+      } else {
+        WaitKey();
+      }
+    } catch (const HaltExit& halt) {
+      status = halt.code;
+    }
+    EXPECT_EQ(status, 0) << c.keys;
+    EXPECT_TRUE(AltXPressed) << c.keys;
+    EXPECT_NE(tm.machine().Cell(1, 1).ch, 'Q') << c.keys << ": the screen was cleared";
+    EXPECT_EQ(ReadKey(), 'z') << c.keys << ": nothing read after Alt-X";
   }
 }
 
@@ -73,21 +101,11 @@ TEST_F(ConsoleTest, WaitPrinterReadyReturnsAtOnceWhenReady) {
   EXPECT_EQ(ReadKey(), 'x');  // no key was read
 }
 
-TEST_F(ConsoleTest, WaitPrinterReadyEndsOnEscOrAltX) {
-  {
-    TestMachine tm("{printer:busy}a{Esc}");
-    ReadKey();
-    EXPECT_TRUE(WaitPrinterReady());
-    EXPECT_TRUE(EscPressed);
-  }
-  {
-    ResetProgramState();
-    TestMachine tm("{printer:nopaper}a{Alt-X}");
-    ReadKey();
-    EXPECT_FALSE(WaitPrinterReady());
-    EXPECT_TRUE(AltXPressed);
-    EXPECT_FALSE(EscPressed);
-  }
+TEST_F(ConsoleTest, WaitPrinterReadyEndsOnEsc) {
+  TestMachine tm("{printer:busy}a{Esc}");
+  ReadKey();
+  EXPECT_TRUE(WaitPrinterReady());
+  EXPECT_TRUE(EscPressed);
 }
 
 TEST_F(ConsoleTest, WaitPrinterReadyWaitsUntilThePrinterIsReady) {

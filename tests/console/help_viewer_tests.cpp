@@ -136,16 +136,23 @@ class HelpViewerTest : public ::testing::Test {
     return tm;
   }
 
-  // Runs the viewer: true when it returned, false when it was still waiting
-  // for a key when the script ran out.
-  static bool ViewerReturned() {
+  // How a run of the viewer ended: it returned, it was still waiting for a
+  // key when the script ran out, or it left the program (Alt-X).
+  enum class End { kReturned, kWaiting, kLeftProgram };
+  static End RunViewer() {
     try {
       HelpViewer();
-      return true;
+      return End::kReturned;
     } catch (const HaltExit& halt) {
-      EXPECT_EQ(halt.code, 3);
-      return false;
+      EXPECT_TRUE(halt.code == 3 || halt.code == 0) << halt.code;
+      return halt.code == 0 ? End::kLeftProgram : End::kWaiting;
     }
+  }
+  // True when the viewer returned, false when it was still waiting.
+  static bool ViewerReturned() {
+    const End end = RunViewer();
+    EXPECT_NE(end, End::kLeftProgram);
+    return end == End::kReturned;
   }
 
   std::string dir_;
@@ -327,7 +334,6 @@ TEST_F(HelpViewerTest, WaysOutBeforeATopicIsShown) {
       {"Esc at the printer-or-screen question", "{Enter}{Esc}", false, false},
       {"Alt-X at the printer-or-screen question", "{Enter}{Alt-X}", false, true},
       {"Esc at the printer-ready prompt", "{Enter}P{Esc}", true, false},
-      {"Alt-X at the printer-ready prompt", "{Enter}P{Alt-X}", false, true},
   };
   PutHelpFile(HelpFileText({}));
   for (const Case& c : cases) {
@@ -338,6 +344,32 @@ TEST_F(HelpViewerTest, WaysOutBeforeATopicIsShown) {
     EXPECT_EQ(EscPressed, c.esc_after);
     EXPECT_EQ(AltXPressed, c.alt_x_after);
     EXPECT_EQ(Printed(), "");
+  }
+}
+
+// Alt-X at a key wait of the viewer (the printer-ready prompt, a page's
+// pause, a printer that is not ready) leaves the program at once: nothing
+// more is shown or printed.
+TEST_F(HelpViewerTest, AltXAtAWaitLeavesTheProgram) {
+  PutHelpFile(HelpFileText({{kAccuracy, {" One", "-Two", " Three"}}}));
+  const struct {
+    const char* what;
+    std::string keys;
+    std::string printed;
+  } cases[] = {
+      {"at the printer-ready prompt", "{Enter}P{Alt-X}", ""},
+      {"at a page's pause", "AAA{Enter}S{Alt-X}", ""},
+      {"while the printer is not ready", "AAA{Enter}P{printer:busy}x{Alt-X}",
+       kLaserReset + "ACCURACY\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetConsoleState();
+    fs::remove(PrinterFile());
+    auto tm = Machine(c.keys + "{printer:ready}zzzz");
+    EXPECT_EQ(RunViewer(), End::kLeftProgram);
+    EXPECT_EQ(Printed(), c.printed);
+    EXPECT_EQ(ReadKey(), 'z');
   }
 }
 
@@ -424,7 +456,6 @@ TEST_F(HelpViewerTest, PrinterNotReady) {
   const std::string rest = Repeat(" \r\n", BodyLines(kAccuracy) - 2) + kFormFeed;
   const std::string title = "ACCURACY\r\n";
   PutHelpFile(HelpFileText({{kAccuracy, {" One", " Two"}}}));
-  const std::string question = "Type any key to continue printing or <Esc> to quit";
   struct Case {
     const char* what;
     std::string keys;
@@ -435,13 +466,6 @@ TEST_F(HelpViewerTest, PrinterNotReady) {
   };
   const Case cases[] = {
       {"Esc while waiting leaves the viewer", busy + "{Esc}", true, kLaserReset + title, 0, ""},
-      {"Alt-X while waiting asks", busy + "{Alt-X}", false, kLaserReset + title, 65, question},
-      {"Esc at the question leaves the viewer", busy + "{Alt-X}{Esc}", true, kLaserReset + title, 0,
-       ""},
-      {"a key at the question prints the line", busy + "{Alt-X}y", false,
-       kLaserReset + title + " One\r\n", 0, ""},
-      {"and the viewer then stops on Alt-X, without a form feed", busy + "{Alt-X}yz", true,
-       kLaserReset + title + " One\r\n", 0, ""},
       {"a printer that becomes ready goes on printing",
        busy + "{idle:50}{printer:ready}a{idle:500}b", false,
        kLaserReset + title + " One\r\n Two\r\n" + rest, 0, ""},
@@ -458,16 +482,6 @@ TEST_F(HelpViewerTest, PrinterNotReady) {
                 std::string(c.prompt_row_width - c.prompt.size(), ' ') + c.prompt);
     }
   }
-}
-
-TEST_F(HelpViewerTest, PrintingPromptAfterTheQuestion) {
-  // A two-line topic: the key at the question prints the first line under
-  // "Printing"; the final pause then waits on that screen.
-  PutHelpFile(HelpFileText({{kAccuracy, {" One", " Two"}}}));
-  auto tm = Machine("AAA{Enter}P{printer:busy}x{Alt-X}y");
-  ASSERT_FALSE(ViewerReturned());
-  EXPECT_EQ(tm->Text(1, 8, 44), std::string(36, ' ') + "Printing");
-  EXPECT_EQ(tm->Text(2, 25, 26), kPause);
 }
 
 TEST_F(HelpViewerTest, EjectPageAndLineCount) {

@@ -229,7 +229,7 @@ TEST_F(LaunchMenusTest, PrinterChosenOnTheOptionsScreen) {
 }
 
 TEST_F(LaunchMenusTest, EscAtPrinterReadyAbandonsThePrinting) {
-  for (const char* key : {"{Esc}", "{Alt-X}"}) {
+  for (const char* key : {"{Esc}"}) {
     Start(WorksheetKeys(2) + "{Enter}P{Enter}Y" + key);
     EXPECT_FALSE(RunsOut(WorksheetsMenu)) << key;
     EXPECT_EQ(LastLaunch.runs, 0) << key;
