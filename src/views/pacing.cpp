@@ -21,9 +21,6 @@ bool PointerLinesDrawn = false;
 std::array<WorldPoint, 2> PointerLineEnds{};
 int16_t PointerLineColour = 0;
 
-double LeftPanelScale = 1.0;
-double RightPanelScale = 1.0;
-
 namespace {
 
 // Seconds since midnight from the clock, to the hundredth.
@@ -56,7 +53,6 @@ void ResetBodyLabels() {
 
 void ResetPacing() {
   PreviousFrameEnd = 0.0;
-  LeftPanelScale = RightPanelScale = 1.0;
   ResetBodyLabels();
 }
 const StateReset kPacingReset{ResetPacing};

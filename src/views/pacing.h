@@ -10,6 +10,7 @@
 
 #include "astro/orbits.h"
 #include "plot/plot.h"
+#include "views/split_state.h"
 
 namespace kos {
 
@@ -22,16 +23,6 @@ extern int LabelCursor;                            // BodyIndex where the next s
 extern bool PointerLinesDrawn;                     // two pointer lines are on the screen
 extern std::array<WorldPoint, 2> PointerLineEnds;  // their far ends
 extern int16_t PointerLineColour;                  // the colour they were drawn in
-
-// The scales of the left and right panels of the split screen, by which
-// LabelNextBody's panel adjustment takes a body's points to where the
-// panels draw them. The split-screen driver sets them for its pair of
-// panels; 1.0 until then.
-extern double LeftPanelScale;
-extern double RightPanelScale;
-
-// Where each body is drawn, by BodyIndex.
-using BodyPoints = std::array<WorldPoint, kBodyCount>;
 
 // Start values of the label state: anchor (0.0, 3.3), cursor 0, no pointer
 // lines. Called at program start and whenever the animation menu prepares

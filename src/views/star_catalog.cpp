@@ -14,11 +14,8 @@
 #include "platform/runtime.h"
 #include "plot/plot.h"
 #include "settings/run_settings.h"
-#include "state/program_state.h"
 
 namespace kos {
-
-double DomeRadius = 1.0;
 
 namespace {
 
@@ -115,11 +112,6 @@ void ReadCatalog(const char* name, Draw draw) {
 }
 
 }  // namespace
-
-void ResetStarCatalog() {
-  DomeRadius = 1.0;
-}
-const StateReset kStarCatalogReset{ResetStarCatalog};
 
 void StripToPolar(WorldPoint& point) {
   constexpr double pi = std::numbers::pi;

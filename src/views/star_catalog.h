@@ -14,16 +14,9 @@
 #pragma once
 
 #include "plot/plot.h"
+#include "views/split_state.h"
 
 namespace kos {
-
-// Radius of the ecliptic on the polar chart, world units. The split-screen
-// driver sets it before it draws its panels; 1.0 (the ecliptic on the unit
-// circle) until then.
-extern double DomeRadius;
-
-// DomeRadius back to its start value, 1.0 (tests).
-void ResetStarCatalog();
 
 // Replaces a point in strip units by its place on the polar chart: the
 // south ecliptic pole at the origin, the ecliptic on the circle of radius

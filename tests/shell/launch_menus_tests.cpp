@@ -25,6 +25,7 @@
 #include "support/golden.h"
 #include "support/test_machine.h"
 #include "views/pacing.h"
+#include "views/split_state.h"
 
 namespace kos {
 namespace {

@@ -13,6 +13,7 @@
 #include "state/program_state.h"
 #include "support/test_machine.h"
 #include "views/pacing.h"
+#include "views/split_state.h"
 
 namespace kos {
 namespace {
@@ -72,6 +73,7 @@ class BodyLabelTest : public GraphicsTest {
   }
   void TearDown() override {
     ResetPacing();
+    ResetSplitState();
     GraphicsTest::TearDown();
   }
   // The picture with only body's label on it, made from a fresh state.

@@ -19,6 +19,7 @@
 #include "plot/screen.h"
 #include "settings/run_settings.h"
 #include "support/golden.h"
+#include "views/split_state.h"
 #include "views/star_catalog.h"
 
 namespace kos {
@@ -65,7 +66,7 @@ TEST(StripToPolarTest, PlacesOnTheChart) {
     EXPECT_NEAR(p.x, c.want_x, 1e-12) << c.what;
     EXPECT_NEAR(p.y, c.want_y, 1e-12) << c.what;
   }
-  ResetStarCatalog();
+  ResetSplitState();
   EXPECT_EQ(DomeRadius, 1.0);
 }
 
@@ -84,7 +85,7 @@ class StarCatalogTest : public testing::GraphicsTest {
     fs::current_path(old_cwd_);
     fs::remove_all(dir_);
     ResetRunSettings();
-    ResetStarCatalog();
+    ResetSplitState();
     SetWriteMode(kCopyPut);
     GraphicsTest::TearDown();
   }
