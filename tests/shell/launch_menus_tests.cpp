@@ -371,18 +371,23 @@ TEST_F(LaunchMenusTest, SplitScreenPairs) {
       {"{Down}{Down}{Down}{Enter}{End}{Enter}", "{Enter}OY{Enter}{Enter}Y", " {Enter} ", true,
        "Mars,Jupiter,Saturn", 3, 5, 89},
   };
+  // The zodiac panel reads the star catalogs from the current folder; Esc
+  // at the animation's first frame ends it.
+  const std::filesystem::path old_cwd = std::filesystem::current_path();
+  const std::string dir = kos::testing::MakeWorkDir();
+  std::filesystem::current_path(dir);
   for (const Case& c : cases) {
     std::string keys = std::string(c.lists) + c.options;
-    Start(keys);
-    MenuChoice = 2;
-    EXPECT_TRUE(RunsOut(AnimationLauncher));
     if (*c.picks) {
-      EXPECT_EQ(Offered(), c.offered) << c.lists;
-      keys += std::string(c.picks) + "Y";
       Start(keys);
       MenuChoice = 2;
       EXPECT_TRUE(RunsOut(AnimationLauncher));
+      EXPECT_EQ(Offered(), c.offered) << c.lists;
+      keys += std::string(c.picks) + "Y";
     }
+    Start(keys + "{Esc}");
+    MenuChoice = 2;
+    EXPECT_TRUE(RunsOut(AnimationLauncher));
     EXPECT_EQ(OrbitPanelShown, c.orbit_panel) << c.lists;
     EXPECT_EQ(LastLaunch.runs, 1) << c.lists << c.options;
     EXPECT_EQ(LastLaunch.view, 9);
@@ -391,6 +396,8 @@ TEST_F(LaunchMenusTest, SplitScreenPairs) {
     EXPECT_EQ(int{LastLaunch.body_mask}, int{c.mask}) << c.lists << c.picks;
     EXPECT_EQ(tm_->Text(16, 5, 10), "Left Frame") << "the launcher loops";
   }
+  std::filesystem::current_path(old_cwd);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(LaunchMenusTest, InnerOuterAskedOnlyWithAnOrbitPanel) {
