@@ -26,9 +26,8 @@ namespace {
 // The panel scale by code: the outer orbit views shrink by 0.23, so that
 // one world unit is about 4.35 AU.
 double ScaleOfCode(int16_t code) {
-  return code == kHelioOuterPanel || code == kGeoOuterPanel || code == kStationaryOuterPanel
-             ? 0.23
-             : 1.0;
+  return code == kHelioOuterPanel || code == kGeoOuterPanel || code == kStationaryOuterPanel ? 0.23
+                                                                                             : 1.0;
 }
 
 // The run's keys and modes.
@@ -204,8 +203,7 @@ void DrawSplitScreenFrame() {
   DrawTextAt('l', run.date_corner.x, run.date_corner.y, SplitDateText(CurrentJD));
   char jd_text[32];
   std::snprintf(jd_text, sizeof jd_text, "JD=%10.1f", CurrentJD);
-  DrawTextAt('l', run.date_corner.x, static_cast<int16_t>(SaturateToPixel(0.45 * YScale)),
-             jd_text);
+  DrawTextAt('l', run.date_corner.x, static_cast<int16_t>(SaturateToPixel(0.45 * YScale)), jd_text);
   FrameDrawn = true;
 }
 

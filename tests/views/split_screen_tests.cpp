@@ -176,9 +176,8 @@ TEST_F(SplitScreenTest, KeyHelpLeavesOutTrailsOnlyForTheSkyPair) {
     EndSplitScreen();
     // The key help, centred on column 319 in rows 415..422
     // (round(MaxY - YScale)), is the only white on that band.
-    const int width = 8 * static_cast<int>((c.trails_offered ? kSplitKeyHelp
-                                                             : kSplitKeyHelpNoTrails)
-                                               .size());
+    const int width =
+        8 * static_cast<int>((c.trails_offered ? kSplitKeyHelp : kSplitKeyHelpNoTrails).size());
     const int left = 319 - width / 2;
     int x1 = kGraphWidth, x2 = -1, y1 = kGraphHeight, y2 = -1;
     for (int y = 395; y < 450; ++y)
@@ -205,8 +204,8 @@ TEST_F(SplitScreenTest, BodyPointsByView) {
     // Checked on the left panel's point set after each frame.
     void (*check)(const BodyPoints& p, int frame);
   } cases[] = {
-      {"geocentric: the Earth at the centre, the Sun a quarter turn on each time",
-       kGeoInnerPanel, kHelioInnerPanel, 'N',
+      {"geocentric: the Earth at the centre, the Sun a quarter turn on each time", kGeoInnerPanel,
+       kHelioInnerPanel, 'N',
        [](const BodyPoints& p, int frame) {
          EXPECT_EQ(p[kEarth].x, 0.0);
          EXPECT_EQ(p[kEarth].y, 0.0);
@@ -217,8 +216,7 @@ TEST_F(SplitScreenTest, BodyPointsByView) {
          if (frame == 0) first = Angle(p[kSun]);
          EXPECT_NEAR(AngleBetween(Angle(p[kSun]), first + frame * kPi / 2), 0.0, 0.04) << frame;
        }},
-      {"stationary, noon: the Earth straight below the Sun", kStationaryInnerPanel,
-       kDomePanel, 'N',
+      {"stationary, noon: the Earth straight below the Sun", kStationaryInnerPanel, kDomePanel, 'N',
        [](const BodyPoints& p, int) {
          EXPECT_NEAR(p[kEarth].x, 0.0, 1e-12);
          EXPECT_NEAR(p[kEarth].y, -HelioDistance(), 1e-12);
@@ -228,14 +226,13 @@ TEST_F(SplitScreenTest, BodyPointsByView) {
          EXPECT_NEAR(p[kEarth].x, -HelioDistance(), 1e-12);
          EXPECT_NEAR(p[kEarth].y, 0.0, 1e-12);
        }},
-      {"stationary, rise: the Earth right of the Sun", kStationaryOuterPanel, kGeoOuterPanel,
-       'R',
+      {"stationary, rise: the Earth right of the Sun", kStationaryOuterPanel, kGeoOuterPanel, 'R',
        [](const BodyPoints& p, int) {
          EXPECT_NEAR(p[kEarth].x, HelioDistance(), 1e-12);
          EXPECT_NEAR(p[kEarth].y, 0.0, 1e-12);
        }},
-      {"stationary, midnight: the Earth above the Sun", kStationaryOuterPanel,
-       kHelioOuterPanel, 'M',
+      {"stationary, midnight: the Earth above the Sun", kStationaryOuterPanel, kHelioOuterPanel,
+       'M',
        [](const BodyPoints& p, int) {
          EXPECT_NEAR(p[kEarth].x, 0.0, 1e-12);
          EXPECT_NEAR(p[kEarth].y, HelioDistance(), 1e-12);
@@ -258,16 +255,14 @@ TEST_F(SplitScreenTest, BodyPointsByView) {
          EXPECT_NEAR(AngleBetween(Angle(p[kSun]), GeoSpherical[kSun].longitude + kPi), 0.0, 1e-9);
          // A planet off the ecliptic: inside the circle south, outside north.
          const double rho = std::hypot(p[kSaturn].x, p[kSaturn].y);
-         EXPECT_NEAR(rho, (kPi / 2 + GeoSpherical[kSaturn].latitude) * 2 * DomeRadius / kPi,
-                     1e-9);
+         EXPECT_NEAR(rho, (kPi / 2 + GeoSpherical[kSaturn].latitude) * 2 * DomeRadius / kPi, 1e-9);
        }},
       {"dome, noon: the Sun at the top", kDomePanel, kZodiacPanel, 'N',
        [](const BodyPoints& p, int) {
          EXPECT_NEAR(p[kSun].x, 0.0, 1e-9);
          EXPECT_NEAR(p[kSun].y, DomeRadius, 1e-9);
        }},
-      {"dome, midnight: the Sun at the bottom, below the horizon", kDomePanel, kZodiacPanel,
-       'M',
+      {"dome, midnight: the Sun at the bottom, below the horizon", kDomePanel, kZodiacPanel, 'M',
        [](const BodyPoints& p, int) {
          EXPECT_NEAR(p[kSun].x, 0.0, 1e-9);
          EXPECT_NEAR(p[kSun].y, -DomeRadius, 1e-9);
@@ -321,9 +316,12 @@ TEST_F(SplitScreenTest, RemovingAnIndicatorRestoresTheScreenButForTheZodiacArcs)
   // set: the picture must be the pattern with only the new indicator on it.
   // The kinds that follow the Earth move with it, the others stay.
   const SkyIndicator kinds[] = {
-      SkyIndicator::kHeliocentricInner, SkyIndicator::kHeliocentricOuter,
-      SkyIndicator::kGeocentricInner,   SkyIndicator::kGeocentricOuter,
-      SkyIndicator::kStationaryInner,   SkyIndicator::kStationaryOuter,
+      SkyIndicator::kHeliocentricInner,
+      SkyIndicator::kHeliocentricOuter,
+      SkyIndicator::kGeocentricInner,
+      SkyIndicator::kGeocentricOuter,
+      SkyIndicator::kStationaryInner,
+      SkyIndicator::kStationaryOuter,
       SkyIndicator::kZodiac,
   };
   const double first = 1.0, second = 2.2;
@@ -487,7 +485,7 @@ TEST_F(SplitScreenTest, TraceDotsOnceEveryFiveOrThirtyDays) {
     int16_t code;
     double days;
   } cases[] = {
-      {kHelioInnerPanel, 5}, {kGeoInnerPanel, 5},  {kStationaryInnerPanel, 5},
+      {kHelioInnerPanel, 5},  {kGeoInnerPanel, 5},  {kStationaryInnerPanel, 5},
       {kHelioOuterPanel, 30}, {kGeoOuterPanel, 30}, {kStationaryOuterPanel, 30},
   };
   for (const auto& c : cases) {
@@ -581,11 +579,11 @@ TEST_F(SplitScreenTest, RaysAndLabelsComeOffCleanly) {
     const char* keys;
     const char* plain;
   } cases[] = {
-      {"R ", "  "},           // R then Space removes the rays
-      {"RR ", "   "},         // rays at two frames
-      {"N ", " "},            // Space removes the label
-      {"NN{Esc}", ""},        // Esc removes it and shows this instant again
-      {"RN{Esc}", " "},       // label and rays together
+      {"R ", "  "},      // R then Space removes the rays
+      {"RR ", "   "},    // rays at two frames
+      {"N ", " "},       // Space removes the label
+      {"NN{Esc}", ""},   // Esc removes it and shows this instant again
+      {"RN{Esc}", " "},  // label and rays together
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -660,8 +658,8 @@ TEST_F(SplitScreenTest, EveryPairOfTheFrameListsRuns) {
         if (left == right) continue;
         const int16_t left_code = PanelCode[2 * left - 1 + outer];
         const int16_t right_code = PanelCode[2 * right - 1 + outer];
-        SCOPED_TRACE(::testing::Message() << left << "/" << right << " codes " << left_code << " "
-                                          << right_code);
+        SCOPED_TRACE(::testing::Message()
+                     << left << "/" << right << " codes " << left_code << " " << right_code);
         ResetConsoleState();
         ResetPanels();
         ResetBodyLabels();
@@ -679,6 +677,51 @@ TEST_F(SplitScreenTest, EveryPairOfTheFrameListsRuns) {
         EXPECT_GT(lit[1], 20);
         TrailsOn = false;
       }
+}
+
+// ---------------------------------------------------------------- whole runs
+
+// Main menu -> "Split-Screen Animations".
+constexpr const char* kToSplitScreen = "x{Down}{Down}{Enter}";
+
+TEST(SplitScreenRun, Pictures) {
+  const struct {
+    const char* name;
+    std::string keys;  // from the launcher's left list to the last frame
+    std::vector<const char*> snaps;
+  } runs[] = {
+      // The dome beside the zodiac at noon, the first frame.
+      {"dome_zodiac", "{Enter}{Enter}N{Enter}{Enter}{Enter}Y{snap:dome_zodiac}", {"dome_zodiac"}},
+      // Heliocentric beside geocentric, inner planets, 5-day steps from
+      // 1992-01-05 with trails to after Mars's opposition of January 1993;
+      // then the rays, and Space takes them away.
+      {"helio_geo",
+       "{Down}{Down}{Enter}{Down}{Down}{Enter}N{Enter}{Enter}5{Enter}{Enter}YT " +
+           std::string(100, ' ') + "R{snap:helio_geo_rays} {snap:helio_geo}",
+       {"helio_geo_rays", "helio_geo"}},
+      // The Earth and the Sun held stationary, outer planets, at sunrise,
+      // beside the dome; 30-day steps and a label.
+      {"stationary_dome",
+       "{End}{Enter}{Enter}RO{Enter}30{Enter}{Enter}Y     NNN{snap:stationary_dome}"
+       "{Esc}",
+       {"stationary_dome"}},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.name);
+    const std::string dir = testing::MakeWorkDir();
+    testing::PutSetupFile(dir, 'C');
+    const testing::RunResult r =
+        testing::RunHeadless(std::string(kToSplitScreen) + run.keys + "{Esc}{snap:launcher}", dir);
+    EXPECT_EQ(r.status, 3) << r.std_err;
+    for (const char* snap : run.snaps) {
+      const std::string file = std::string(snap) + ".png";
+      EXPECT_GOLDEN("split/" + file, dir + "/snap/" + file);
+    }
+    // Esc leaves the animation for the launcher's left list.
+    const std::string launcher = testing::ReadFile(dir + "/snap/launcher.txt");
+    EXPECT_NE(launcher.find("Left Frame"), std::string::npos);
+    fs::remove_all(dir);
+  }
 }
 
 }  // namespace

@@ -167,8 +167,7 @@ void DrawDomeTicks(double radius, double previous, double current, bool erase) {
     if (erase)
       PlotMarker(1, 15, {radius * std::cos(tick - previous), radius * std::sin(tick - previous)},
                  true);
-    PlotMarker(1, 15, {radius * std::cos(tick - current), radius * std::sin(tick - current)},
-               true);
+    PlotMarker(1, 15, {radius * std::cos(tick - current), radius * std::sin(tick - current)}, true);
   }
 }
 

@@ -45,13 +45,12 @@ void DrawOrbitViewBackground(int16_t code) {
   switch (code) {
     case kHelioInnerPanel:
     case kHelioOuterPanel:
-      TraceHeliocentricOrbits(BodyMask, code == kHelioInnerPanel ? kInnerPanelTrace
-                                                                 : kOuterPanelTrace);
+      TraceHeliocentricOrbits(BodyMask,
+                              code == kHelioInnerPanel ? kInnerPanelTrace : kOuterPanelTrace);
       break;
     case kGeoInnerPanel:
     case kGeoOuterPanel:
-      TraceGeocentricOrbits(BodyMask,
-                            code == kGeoInnerPanel ? kInnerPanelTrace : kOuterPanelTrace);
+      TraceGeocentricOrbits(BodyMask, code == kGeoInnerPanel ? kInnerPanelTrace : kOuterPanelTrace);
       break;
     default:
       PlotMarker(3, BodyColors[kSun], {0.0, 0.0}, false);

@@ -114,8 +114,8 @@ void DrawPanelDecorations(int side, BodyIndex body, int16_t code) {
 }
 
 void PlotPanelBody(int side, BodyIndex body, int16_t code) {
-  if (body == kSun && (code <= kHelioOuterPanel || code == kStationaryInnerPanel ||
-                       code == kStationaryOuterPanel))
+  if (body == kSun &&
+      (code <= kHelioOuterPanel || code == kStationaryInnerPanel || code == kStationaryOuterPanel))
     return;
   if (body == kEarth && (code == kZodiacPanel || code == kDomePanel)) return;
   const WorldPoint point = PanelBodyPoint(code, body);
