@@ -12,8 +12,8 @@
 #include "platform/keys.h"
 #include "plot/plot.h"
 #include "plot/screen.h"
-#include "shell/run_settings.h"
-#include "shell/setup.h"
+#include "settings/colours.h"
+#include "settings/run_settings.h"
 #include "views/orbit_worksheets.h"
 #include "views/pacing.h"
 #include "views/panels/panels.h"
@@ -199,7 +199,7 @@ void DrawSplitScreenFrame() {
 
   if (!run.date_area.empty())
     PutImage(run.date_corner.x, run.date_corner.y, run.date_area.data(), kNormalPut);
-  SetColor(Setup.ColorMode == 'M' ? 15 : 6);
+  SetColor(Monochrome() ? 15 : 6);
   DrawTextAt('l', run.date_corner.x, run.date_corner.y, SplitDateText(CurrentJD));
   char jd_text[32];
   std::snprintf(jd_text, sizeof jd_text, "JD=%10.1f", CurrentJD);

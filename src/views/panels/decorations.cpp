@@ -6,8 +6,8 @@
 #include "astro/orbits.h"
 #include "platform/graph.h"
 #include "plot/screen.h"
-#include "shell/run_settings.h"
-#include "shell/setup.h"
+#include "settings/colours.h"
+#include "settings/run_settings.h"
 
 namespace kos {
 
@@ -49,7 +49,7 @@ double IndicatorOffset() {
 }
 
 int16_t EarthColour() {
-  return Setup.ColorMode == 'M' ? 15 : BodyColors[kEarth];
+  return Monochrome() ? 15 : BodyColors[kEarth];
 }
 
 // Whole degrees into 0..359.
@@ -172,7 +172,7 @@ void DrawDomeTicks(double radius, double previous, double current, bool erase) {
 }
 
 void DrawObserverFigure(WorldPoint head, WorldPoint foot, int16_t colour) {
-  if (Setup.ColorMode == 'M') colour = 15;
+  if (Monochrome()) colour = 15;
   const double height = std::hypot(head.x - foot.x, head.y - foot.y);
   const WorldPoint neck{(2.0 * head.x + foot.x) / 3.0, (2.0 * head.y + foot.y) / 3.0};
   const WorldPoint hip{(head.x + 2.0 * foot.x) / 3.0, (head.y + 2.0 * foot.y) / 3.0};

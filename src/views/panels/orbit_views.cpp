@@ -5,8 +5,8 @@
 // one side of it by "Sun at"). One world unit is one AU at panel scale 1.0.
 #include "astro/positions.h"
 #include "plot/plot.h"
-#include "shell/run_settings.h"
-#include "shell/setup.h"
+#include "settings/colours.h"
+#include "settings/run_settings.h"
 #include "views/orbit_worksheets.h"
 #include "views/panels/panel_views.h"
 #include "views/split_state.h"

@@ -5,8 +5,8 @@
 
 #include "platform/graph.h"
 #include "plot/screen.h"
-#include "shell/run_settings.h"
-#include "shell/setup.h"
+#include "settings/colours.h"
+#include "settings/run_settings.h"
 #include "views/panels/decorations.h"
 #include "views/panels/panel_views.h"
 #include "views/split_state.h"
