@@ -15,7 +15,7 @@
 #include "plot/screen.h"
 #include "settings/run_settings.h"
 #include "settings/setup.h"
-#include "views/panels/panels.h"
+#include "state/program_state.h"
 #include "views/split_screen.h"
 #include "views/split_state.h"
 
@@ -28,13 +28,8 @@ void RunFrames(benchmark::State& state, int16_t left, int16_t right, bool trails
   kos::Machine machine;
   machine.fonts = kos::LoadConsoleFonts();
   kos::AttachMachine(&machine);
-  kos::ResetSetupState();
+  kos::ResetProgramState();
   kos::Setup.ColorMode = 'C';
-  kos::ResetRunSettings();
-  kos::ResetPlotSettings();
-  kos::ResetScreenState();
-  kos::ResetSplitState();
-  kos::ResetPanels();
   kos::StartYear = 1992;
   kos::StartMonth = 1;
   kos::StartDay = 5;

@@ -14,6 +14,7 @@
 #include "plot/screen.h"
 #include "settings/colours.h"
 #include "settings/run_settings.h"
+#include "state/program_state.h"
 #include "views/orbit_worksheets.h"
 #include "views/pacing.h"
 #include "views/panels/panels.h"
@@ -44,6 +45,11 @@ struct SplitRun {
 };
 
 SplitRun run;
+
+void ResetSplitRun() {
+  run = SplitRun{};
+}
+const StateReset kSplitRunReset{ResetSplitRun};
 
 void SetPanelOrigin(int side) {
   CentreX = PanelOrigins[side].x;

@@ -23,6 +23,7 @@
 #include "settings/run_settings.h"
 #include "settings/setup.h"
 #include "shell/launch_menus.h"
+#include "state/program_state.h"
 #include "support/golden.h"
 #include "support/test_machine.h"
 #include "views/pacing.h"
@@ -64,18 +65,9 @@ class SplitScreenTest : public ::testing::Test {
     old_cwd_ = fs::current_path();
     dir_ = testing::MakeWorkDir();
     fs::current_path(dir_);
+    ResetProgramState();
     tm_ = std::make_unique<testing::TestMachine>();
-    ResetConsoleState();
-    ResetSetupState();
     kos::Setup.ColorMode = 'C';
-    ResetRunSettings();
-    ResetPlotSettings();
-    ResetScreenState();
-    ResetPacing();
-    ResetSplitState();
-    ResetPanels();
-    ResetOrbits();
-    ResetPositions();
     StartYear = 1992;
     StartMonth = 1;
     StartDay = 5;
@@ -90,11 +82,9 @@ class SplitScreenTest : public ::testing::Test {
   }
   void TearDown() override {
     EndSplitScreen();
-    ResetScreenState();
+    ResetScreenState();  // frees the saved images while the machine lives
     tm_.reset();
-    ResetSplitState();
-    ResetPanels();
-    ResetRunSettings();
+    ResetProgramState();
     fs::current_path(old_cwd_);
     fs::remove_all(dir_);
   }

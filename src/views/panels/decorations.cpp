@@ -8,6 +8,7 @@
 #include "plot/screen.h"
 #include "settings/colours.h"
 #include "settings/run_settings.h"
+#include "state/program_state.h"
 
 namespace kos {
 
@@ -125,6 +126,7 @@ void ResetPanelDecorations() {
   EarthPixelPrevious = {};
   EarthPixelCurrent = {};
 }
+const StateReset kPanelDecorationsReset{ResetPanelDecorations};
 
 int SkyIndicatorRadius(SkyIndicator kind) {
   switch (kind) {

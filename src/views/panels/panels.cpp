@@ -7,6 +7,7 @@
 #include "plot/screen.h"
 #include "settings/colours.h"
 #include "settings/run_settings.h"
+#include "state/program_state.h"
 #include "views/panels/decorations.h"
 #include "views/panels/panel_views.h"
 #include "views/split_state.h"
@@ -64,8 +65,8 @@ double StationaryAngle() {
 void ResetPanels() {
   PanelPreviousPoints = {};
   PanelLastTrace = {};
-  ResetPanelDecorations();
 }
+const StateReset kPanelsReset{ResetPanels};
 
 WorldPoint PanelBodyPoint(int16_t code, BodyIndex body) {
   return IsOrbitView(code) ? OrbitViewPoint(code, body) : SkyViewPoint(code, body);

@@ -28,7 +28,7 @@ namespace kos {
 extern std::array<std::array<WorldPoint, kBodyCount>, 2> PanelPreviousPoints;
 extern std::array<std::array<JulianDay, kBodyCount>, 2> PanelLastTrace;
 
-// Start values of the panel state (tests).
+// Start values of the panel state.
 void ResetPanels();
 
 // The static part of the view; sets the centre body's point to (0, 0) and,
