@@ -88,7 +88,7 @@ void LeaveSpecialModes(bool step) {
 bool ActOnKey(uint8_t first, uint8_t second) {
   if (first == 0 && second == kScanAltX) {
     AltXPressed = true;
-    return false;
+    LeaveProgram();
   }
   const uint8_t key = (first >= 'a' && first <= 'z') ? static_cast<uint8_t>(first - 32) : first;
   switch (key) {

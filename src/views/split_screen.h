@@ -22,7 +22,7 @@ inline constexpr std::string_view kSplitKeyHelpNoTrails =
 
 // Runs the pair of panels (left_code, right_code: panel codes 0..7, never
 // the same) on the open screen page until Esc, which it reports through
-// EscPressed (Alt-X through AltXPressed).
+// EscPressed; Alt-X leaves the program at once.
 void RunSplitScreen(int16_t left_code, int16_t right_code);
 
 // The parts of a run, for tests and benchmarks. BeginSplitScreen does the

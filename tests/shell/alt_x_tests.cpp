@@ -1,8 +1,9 @@
 // Alt-X leaves the program at once from every kind of screen: menus, forms,
 // the body picker, a worksheet's question, the printer-ready prompt, a help
-// page's pause and a printer that is not ready. The program then ends with
-// status 0 before it asks for another key: the snapshot after Alt-X, taken
-// when the next key is asked for, is never written.
+// page's pause, a printer that is not ready and a split-screen animation.
+// The program then ends with status 0 before it asks for another key: the
+// snapshot after Alt-X, taken when the next key is asked for, is never
+// written.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,6 +33,9 @@ TEST(AltXRun, LeavesAtOnceFromEveryKindOfScreen) {
       {"a help page's pause", "x{Enter}{Enter}S{Alt-X}"},
       {"(Type Any Key When Printer Is Ready)", "x{Enter}{Enter}P{Alt-X}"},
       {"a printer that is not ready", "x{Enter}{Enter}P{printer:busy}x{Alt-X}"},
+      {"a split-screen animation",
+       "x{Down}{Down}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}Y"
+       "{Alt-X}"},
   };
   for (const auto& c : cases) {
     const std::string dir = testing::MakeWorkDir();

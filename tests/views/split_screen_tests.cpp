@@ -93,9 +93,11 @@ class SplitScreenTest : public ::testing::Test {
   uint8_t PixelAt(int x, int y) const { return tm_->machine().frame[y * kGraphWidth + x]; }
   void ClearScreen() { tm_->machine().frame.fill(0); }
 
-  // Runs the pair with the key script; true when the script ran out in a
-  // key read (the run was still going), false when the run returned.
-  bool Run(int16_t left, int16_t right, const std::string& keys) {
+  // Runs the pair with the key script: kReturned when the run returned,
+  // else the program's exit status (3: the script ran out in a key read).
+  static constexpr int kReturned = -1;
+  static constexpr int kRanOut = 3;
+  int Run(int16_t left, int16_t right, const std::string& keys) {
     tm_->SetKeys(keys);
     // A fresh page's origin, whatever a run that ran out of keys left.
     CentreX = 319;
@@ -103,10 +105,9 @@ class SplitScreenTest : public ::testing::Test {
     try {
       RunSplitScreen(left, right);
     } catch (const HaltExit& e) {
-      EXPECT_EQ(e.code, 3);
-      return true;
+      return e.code;
     }
-    return false;
+    return kReturned;
   }
   // The set-up and the first frame, without keys.
   void FirstFrame(int16_t left, int16_t right) {
@@ -537,7 +538,7 @@ TEST_F(SplitScreenTest, StateTable) {
       {"Esc while naming: stepping at the same instant", "N{Esc} ", true, 1, false},
       {"T while naming toggles the trails and time stays", "NT", true, 0, true},
       {"Space leaves naming one interval on", "N ", true, 1, false},
-      {"Alt-X leaves at once", "{Alt-X}", false, 0, false},
+      {"Alt-X leaves the program at once", "{Alt-X}", false, 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -546,7 +547,10 @@ TEST_F(SplitScreenTest, StateTable) {
     ResetBodyLabels();
     TrailsOn = false;
     const long beeps = tm_->beeps();
-    EXPECT_EQ(Run(kHelioInnerPanel, kGeoInnerPanel, c.keys), c.runs_out);
+    const bool alt_x = std::string(c.keys) == "{Alt-X}";
+    EXPECT_EQ(Run(kHelioInnerPanel, kGeoInnerPanel, c.keys), alt_x        ? 0
+                                                             : c.runs_out ? kRanOut
+                                                                          : kReturned);
     if (c.frames_on >= 0) {
       EXPECT_EQ(CurrentJD, start + c.frames_on * IntervalDays);
     } else {
@@ -555,7 +559,6 @@ TEST_F(SplitScreenTest, StateTable) {
     EXPECT_EQ(TrailsOn, c.trails);
     EXPECT_EQ(tm_->beeps(), beeps);  // no key beeps here
     if (!c.runs_out) {
-      const bool alt_x = std::string(c.keys) == "{Alt-X}";
       EXPECT_EQ(EscPressed, !alt_x);
       EXPECT_EQ(AltXPressed, alt_x);
       EXPECT_EQ(CentreX, 319);
@@ -607,7 +610,7 @@ TEST_F(SplitScreenTest, ALabelPointsIntoBothPanels) {
     ResetPanels();
     ResetBodyLabels();
     ClearScreen();
-    ASSERT_TRUE(Run(kGeoOuterPanel, kStationaryOuterPanel, keys));
+    ASSERT_EQ(Run(kGeoOuterPanel, kStationaryOuterPanel, keys), kRanOut);
     const BodyIndex body = order[n - 1];
     ASSERT_TRUE(PointerLinesDrawn);
     EXPECT_EQ(PointerLineColour, BodyColors[body]) << n;
@@ -629,14 +632,14 @@ TEST_F(SplitScreenTest, ALabelPointsIntoBothPanels) {
 TEST_F(SplitScreenTest, StaysAtTheEndsOfTheAllowedRange) {
   const double start = DateToJulianDay(1992, 1, 5);
   MaxJD = start + 7.5;
-  EXPECT_TRUE(Run(kHelioInnerPanel, kDomePanel, "    "));
+  EXPECT_EQ(Run(kHelioInnerPanel, kDomePanel, "    "), kRanOut);
   EXPECT_EQ(CurrentJD, MaxJD);
   EndSplitScreen();
   MaxJD = 13689323.5;
   MinJD = start - 2.0;
   IntervalDays = -5.0;
   ResetPanels();
-  EXPECT_TRUE(Run(kHelioInnerPanel, kDomePanel, "  "));
+  EXPECT_EQ(Run(kHelioInnerPanel, kDomePanel, "  "), kRanOut);
   EXPECT_EQ(CurrentJD, MinJD);
 }
 
@@ -655,7 +658,7 @@ TEST_F(SplitScreenTest, EveryPairOfTheFrameListsRuns) {
         ResetPanels();
         ResetBodyLabels();
         ClearScreen();
-        EXPECT_FALSE(Run(left_code, right_code, " RN{Esc}T{idle:50} {Esc}"));
+        EXPECT_EQ(Run(left_code, right_code, " RN{Esc}T{idle:50} {Esc}"), kReturned);
         EXPECT_TRUE(EscPressed);
         EXPECT_TRUE(TrailsOn);
         EXPECT_FALSE(PointerLinesDrawn);
