@@ -70,14 +70,20 @@ for f in usr/bin/kosmora usr/share/kosmora/help.txt usr/share/kosmora/kostars.tx
   usr/share/kosmora/kolines.txt usr/share/applications/kosmora.desktop \
   usr/share/icons/hicolor/scalable/apps/kosmora.svg \
   usr/share/icons/hicolor/48x48/apps/kosmora.png \
-  usr/share/icons/hicolor/256x256/apps/kosmora.png usr/share/man/man6/kosmora.6; do
+  usr/share/icons/hicolor/256x256/apps/kosmora.png usr/share/man/man6/kosmora.6.gz \
+  usr/share/doc/kosmora/changelog.gz; do
   grep -qxF "./$f" <<<"$contents" || complain "the package lacks /$f"
 done
 grep -qE '^\./usr/lib/([^/]+/)?kosmora/kosmora-window\.so$' <<<"$contents" ||
   complain "the package lacks the window module"
 
-# The package's own files: its menu entry validates, its program runs.
+# The package's own files: the manual page and the changelog compressed as
+# Debian wants them, the menu entry valid, the program running.
 dpkg-deb -x "$deb" "$work/unpacked"
+zcat "$work/unpacked/usr/share/man/man6/kosmora.6.gz" | cmp -s - "$src/docs/kosmora.6" ||
+  complain "the packaged manual page is not docs/kosmora.6"
+zcat "$work/unpacked/usr/share/doc/kosmora/changelog.gz" | head -1 |
+  grep -qxF "kosmora ($version) unstable; urgency=medium" || complain "the changelog's first line"
 if ! out="$(desktop-file-validate "$work/unpacked/usr/share/applications/kosmora.desktop" 2>&1)" ||
   grep -qiE 'error|warning' <<<"$out"; then
   complain "desktop-file-validate: $out"

@@ -1,0 +1,12 @@
+# Run by CPack on the package's files before the Debian package is made:
+# the manual page compressed, and the changelog a Debian package carries.
+set(root "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
+find_program(GZIP gzip REQUIRED)
+execute_process(COMMAND ${GZIP} -9nf "${root}/share/man/man6/kosmora.6" COMMAND_ERROR_IS_FATAL ANY)
+string(TIMESTAMP date "%a, %d %b %Y %H:%M:%S +0000" UTC)
+file(WRITE "${root}/share/doc/kosmora/changelog"
+  "kosmora (${CPACK_PACKAGE_VERSION}) unstable; urgency=medium\n\n"
+  "  * KOSMORA ${CPACK_PACKAGE_VERSION} for Debian.\n\n"
+  " -- ${CPACK_PACKAGE_CONTACT}  ${date}\n")
+execute_process(COMMAND ${GZIP} -9nf "${root}/share/doc/kosmora/changelog"
+  COMMAND_ERROR_IS_FATAL ANY)
