@@ -33,8 +33,14 @@ for f in bin/kosmora share/kosmora/help.txt share/kosmora/kostars.txt share/kosm
   [ -f "$usr/$f" ] || complain "not installed: $f"
 done
 [ -x "$installed" ] || complain "the program is not executable"
-modules="$(cd "$usr" && find . -name 'kosmora-*.so' | sort | tr '\n' ' ')"
-[[ "$modules" =~ ^\./lib[^\ ]*/kosmora/kosmora-window\.so\ $ ]] || complain "modules installed: '$modules'"
+# Every module the build makes (beside the program) is installed, in the
+# lib folder's kosmora folder.
+built="$(cd "$(dirname "$kosmora")" && ls kosmora-*.so 2>/dev/null)"
+[ -n "$built" ] || complain "no modules built beside $kosmora"
+for module in $built; do
+  found="$(cd "$usr" && find . -name "$module")"
+  [[ "$found" =~ ^\./lib(/[^/]+)?/kosmora/$module$ ]] || complain "module $module installed as '$found'"
+done
 for f in help.txt kostars.txt kolines.txt; do
   cmp -s "$src/data/$f" "$usr/share/kosmora/$f" || complain "share/kosmora/$f differs from data/$f"
 done

@@ -7,8 +7,9 @@
 # fails (one such run at a time on the machine, and none when a kosmora
 # package is installed already). Usage: package.sh <kosmora-binary> <source-dir> <build-dir>
 set -u
-build="${3:?usage: package.sh <kosmora-binary> <source-dir> <build-dir>}"
+kosmora="${1:?usage: package.sh <kosmora-binary> <source-dir> <build-dir>}"
 src="${2:?}"
+build="${3:?}"
 work="$(mktemp -d)"
 installed_here=0
 lock=/run/lock/kosmora-package-test.lock
@@ -74,8 +75,13 @@ for f in usr/bin/kosmora usr/share/kosmora/help.txt usr/share/kosmora/kostars.tx
   usr/share/doc/kosmora/changelog.gz; do
   grep -qxF "./$f" <<<"$contents" || complain "the package lacks /$f"
 done
-grep -qE '^\./usr/lib/([^/]+/)?kosmora/kosmora-window\.so$' <<<"$contents" ||
-  complain "the package lacks the window module"
+# Every module the build makes (beside the program).
+built="$(cd "$(dirname "$kosmora")" && ls kosmora-*.so 2>/dev/null)"
+[ -n "$built" ] || complain "no modules built beside $kosmora"
+for module in $built; do
+  grep -qE "^\./usr/lib/([^/]+/)?kosmora/$module\$" <<<"$contents" ||
+    complain "the package lacks the module $module"
+done
 
 # The package's own files: the manual page and the changelog compressed as
 # Debian wants them, the menu entry valid, the program running.
