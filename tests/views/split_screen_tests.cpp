@@ -356,32 +356,40 @@ TEST_F(SplitScreenTest, RemovingAnIndicatorRestoresTheScreenButForTheZodiacArcs)
 }
 
 TEST_F(SplitScreenTest, TheZenithSideFacesTheSunAtNoon) {
-  // A geocentric indicator at the origin with the Sun at longitude lambda
-  // (in the panel at lambda + pi): the lit pixels' mean direction is the
-  // zenith. Noon: towards the Sun; midnight: away; rise: the Sun a quarter
-  // turn counter-clockwise from the zenith; set: a quarter turn clockwise.
+  // In every view with an indicator, at three times of the year: the mean
+  // direction of the indicator's pixels (Earth's colour, round the Earth's
+  // marker or the view's centre) is the zenith. Noon: towards the Sun;
+  // midnight: away from it; rise: the Sun a quarter turn counter-clockwise
+  // from the zenith; set: a quarter turn clockwise.
   const struct {
     char sun_at;
     double zenith_from_sun;  // radians, counter-clockwise
-  } cases[] = {{'N', 0.0}, {'M', kPi}, {'R', -kPi / 2}, {'S', kPi / 2}};
-  for (const auto& c : cases) {
-    for (double lambda : {0.3, 2.0, 4.5}) {
-      ClearScreen();
-      SunAt = c.sun_at;
-      CentreX = 320;
-      CentreY = 240;
-      DrawLocalSky(0, SkyIndicator::kGeocentricInner, 0.0, lambda, false);
-      double sx = 0, sy = 0;
-      long n = 0;
-      for (int y = 200; y < 280; ++y)
-        for (int x = 280; x < 360; ++x)
-          if (PixelAt(x, y) != 0) sx += x - 320, sy += 240 - y, ++n;
-      ASSERT_GT(n, 10);
-      const double sun_in_panel = lambda + kPi;
-      EXPECT_NEAR(AngleBetween(std::atan2(sy, sx), sun_in_panel + c.zenith_from_sun), 0.0, 0.1)
-          << c.sun_at << " " << lambda;
-    }
-  }
+  } times[] = {{'N', 0.0}, {'M', kPi}, {'R', -kPi / 2}, {'S', kPi / 2}};
+  BodyMask = (1 << kSun) | (1 << kEarth);
+  const uint8_t earth = static_cast<uint8_t>(BodyColors[kEarth]);
+  for (int16_t code = kHelioInnerPanel; code <= kZodiacPanel; ++code)
+    for (const auto& t : times)
+      for (int16_t month : {1, 5, 9}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "code " << code << " " << t.sun_at << " month " << month);
+        ClearScreen();
+        ResetPanels();
+        SunAt = t.sun_at;
+        StartMonth = month;
+        FirstFrame(code, kDomePanel);
+        EndSplitScreen();
+        const PixelPoint at = PanelPixel(0, PanelPoints[0][kEarth]);
+        const WorldPoint e = PanelPoints[0][kEarth], sun = PanelPoints[0][kSun];
+        const double sun_direction = std::atan2(sun.y - e.y, sun.x - e.x);
+        const int r = SkyIndicatorRadius(static_cast<SkyIndicator>(code)) + 1;
+        double sx = 0, sy = 0;
+        long n = 0;
+        for (int y = at.y - r; y <= at.y + r; ++y)
+          for (int x = at.x - r; x <= at.x + r; ++x)
+            if (PixelAt(x, y) == earth) sx += x - at.x, sy += at.y - y, ++n;
+        ASSERT_GT(n, 10);
+        EXPECT_NEAR(AngleBetween(std::atan2(sy, sx), sun_direction + t.zenith_from_sun), 0.0, 0.2);
+      }
 }
 
 TEST_F(SplitScreenTest, DomeTicksAndObserverFigure) {
