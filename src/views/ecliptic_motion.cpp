@@ -231,16 +231,20 @@ bool EclipticMotionKey() {
   return true;
 }
 
+bool EclipticMotionFrame() {
+  DrawEclipticFrame();
+  if (!EclipticMotionKey()) return false;
+  EclipticMotionState& s = EclipticMotion;
+  if (!s.naming_mode) s.jd += IntervalDays;
+  if (s.jd > MaxJD) s.jd = MaxJD;
+  if (s.jd < MinJD) s.jd = MinJD;
+  PaceFrame();
+  return true;
+}
+
 void RunEclipticMotion() {
   StartEclipticMotion();
-  for (;;) {
-    DrawEclipticFrame();
-    if (!EclipticMotionKey()) return;
-    EclipticMotionState& s = EclipticMotion;
-    if (!s.naming_mode) s.jd += IntervalDays;
-    if (s.jd > MaxJD) s.jd = MaxJD;
-    if (s.jd < MinJD) s.jd = MinJD;
-    PaceFrame();
+  while (EclipticMotionFrame()) {
   }
 }
 

@@ -82,6 +82,11 @@ void DrawEclipticFrame();
 // Alt-X (AltXPressed set); the date-area image is then released.
 bool EclipticMotionKey();
 
+// One pass of the frame loop: the frame drawn, its key step, then (unless
+// naming) the instant moved on by IntervalDays, held to MinJD..MaxJD, and
+// PaceFrame. Returns false when the run ends.
+bool EclipticMotionFrame();
+
 // Runs the animation on the open screen page until Esc (which it reports
 // through EscPressed) or Alt-X. Reads StartYear, StartMonth, StartDay,
 // IntervalDays, VerticalExaggeration, BodyMask, MinJD, MaxJD and the
