@@ -473,5 +473,43 @@ TEST_F(EclipticMotionTest, NoBodySelectedNamesNothing) {
   EXPECT_FALSE(PointerLinesDrawn);
 }
 
+// The whole program, headless, from the main menu through the launcher and
+// its options (exaggeration 1.5, so trails on; 5 days a step): the first
+// frame, ten steps, a name label, two years running on, and Esc back to
+// the options screen.
+class EclipticMotionRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = kos::testing::MakeWorkDir();
+    kos::testing::PutSetupFile(dir_, 'C');
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Snap(const std::string& name) const { return dir_ + "/snap/" + name; }
+  std::string dir_;
+};
+
+constexpr const char* kToEclipticMotion = "x{Down}{Enter}{Enter}1.5{Enter}5{Enter}{Enter}Y";
+
+TEST_F(EclipticMotionRun, StepAndRunModes) {
+  const std::string keys =
+      std::string(kToEclipticMotion) + "{snap:first}" + std::string(10, ' ') +
+      "{snap:step}N{snap:named}{Esc}{Enter}{idle:150}{snap:run} {Esc}{snap:back}";
+  const kos::testing::RunResult r = kos::testing::RunHeadless(keys, dir_);
+  EXPECT_EQ(r.status, 3) << r.std_err;
+  for (const char* name : {"first", "step", "named", "run"}) {
+    EXPECT_GOLDEN(std::string("ecliptic/") + name + ".png", Snap(std::string(name) + ".png"));
+  }
+  const std::string back = kos::testing::ReadFile(Snap("back.txt"));
+  EXPECT_NE(back.find("Vertical exaggeration factor: 1___"), std::string::npos) << back;
+}
+
+TEST_F(EclipticMotionRun, AltXEndsTheProgram) {
+  for (const char* keys : {" {Alt-X}", "{Enter}{idle:20}{Alt-X}", "N{Alt-X}"}) {
+    const kos::testing::RunResult r =
+        kos::testing::RunHeadless(std::string(kToEclipticMotion) + keys, dir_);
+    EXPECT_EQ(r.status, 0) << keys << r.std_err;
+  }
+}
+
 }  // namespace
 }  // namespace kos
