@@ -12,8 +12,8 @@
 #include "platform/graph.h"
 #include "platform/keys.h"
 #include "plot/screen.h"
-#include "shell/run_settings.h"
-#include "shell/setup.h"
+#include "settings/colours.h"
+#include "settings/run_settings.h"
 #include "views/orbit_worksheets.h"
 #include "views/star_catalog.h"
 #include "views/zodiac.h"
@@ -175,7 +175,7 @@ void DrawEclipticFrame() {
   if (!s.date_area.empty()) {
     PutImage(CentreX - kDateAreaLeft, DateRow() - kDateAreaAbove, s.date_area.data(), kNormalPut);
   }
-  SetColor(Setup.ColorMode == 'M' ? 15 : 6);
+  SetColor(Monochrome() ? 15 : 6);
   DrawTextAt('C', CentreX, DateRow(), WorksheetDateLabel(year, month, day));
   DrawTextAt('C', CentreX, Pixel(MaxY - 1.3 * YScale), JulianDayText(s.jd));
   s.frame_drawn = true;

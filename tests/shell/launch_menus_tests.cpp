@@ -45,7 +45,8 @@ std::string WorksheetKeys(int n) {
 
 class LaunchMenusTest : public ::testing::Test {
  protected:
-  // The zodiac time line reads the star catalogs of the current folder.
+  // The zodiac time line and the animations read the star catalogs of the
+  // current folder.
   void SetUp() override {
     old_cwd_ = std::filesystem::current_path();
     dir_ = kos::testing::MakeWorkDir();
@@ -269,7 +270,7 @@ TEST_F(LaunchMenusTest, EachAnimationPassStartsFromFreshSettings) {
 TEST_F(LaunchMenusTest, EclipticMotionBodies) {
   // No picking: the setup's default set (Sun, Mercury, Venus, Mars,
   // Jupiter, Saturn); picking: the ticked bodies alone, nothing added.
-  Start("{Enter}{Enter}{Enter}{Enter}Y");
+  Start("{Enter}{Enter}{Enter}{Enter}Y{Esc}");
   MenuChoice = 1;
   EXPECT_TRUE(RunsOut(AnimationLauncher));
   EXPECT_EQ(LastLaunch.runs, 1);

@@ -20,8 +20,9 @@
 #include "platform/runtime.h"
 #include "plot/plot.h"
 #include "plot/screen.h"
-#include "shell/run_settings.h"
-#include "shell/setup.h"
+#include "settings/colours.h"
+#include "settings/run_settings.h"
+#include "settings/setup.h"
 #include "support/golden.h"
 #include "support/test_machine.h"
 #include "views/ecliptic_motion.h"
@@ -109,7 +110,7 @@ class EclipticMotionTest : public ::testing::Test {
     }
     ResetSetupState();
     kos::Setup.ColorMode = o.colour_mode;
-    ApplyColorScheme();
+    SetBodyColors();
     ResetRunSettings();
     ResetPlotSettings();
     ResetScreenState();
