@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "astro/orbits.h"
-#include "astro/positions.h"
 #include "platform/fonts.h"
 #include "platform/machine.h"
 #include "plot/plot.h"
@@ -22,8 +20,8 @@
 #include "settings/colours.h"
 #include "settings/run_settings.h"
 #include "settings/setup.h"
+#include "state/program_state.h"
 #include "views/ecliptic_motion.h"
-#include "views/pacing.h"
 
 namespace {
 
@@ -42,15 +40,12 @@ void BM_EclipticFrame(benchmark::State& state) {
   std::ofstream("kostars.txt").close();
   std::ofstream("kolines.txt").close();
 
+  kos::ResetProgramState();
   kos::Machine m;
   m.fonts = kos::LoadConsoleFonts();
   kos::AttachMachine(&m);
   kos::Setup.ColorMode = 'C';
   kos::SetBodyColors();
-  kos::ResetOrbits();
-  kos::ResetPositions();
-  kos::ResetPacing();
-  kos::ResetEclipticMotion();
   kos::StartYear = 1992;
   kos::StartMonth = 1;
   kos::StartDay = 5;
@@ -72,8 +67,7 @@ void BM_EclipticFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(m.frame.data());
   }
 
-  kos::ResetEclipticMotion();
-  kos::ResetScreenState();
+  kos::ResetProgramState();
   kos::AttachMachine(nullptr);
   fs::current_path(old_cwd);
   fs::remove_all(dir.data());

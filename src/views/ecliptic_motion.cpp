@@ -14,6 +14,7 @@
 #include "plot/screen.h"
 #include "settings/colours.h"
 #include "settings/run_settings.h"
+#include "state/program_state.h"
 #include "views/orbit_worksheets.h"
 #include "views/star_catalog.h"
 #include "views/zodiac.h"
@@ -93,6 +94,8 @@ void RemoveLabel() {
 void ResetEclipticMotion() {
   EclipticMotion = EclipticMotionState{};
 }
+
+const StateReset kEclipticMotionReset{ResetEclipticMotion};
 
 double MercatorOrdinate(double latitude) {
   const double m =

@@ -23,6 +23,7 @@
 #include "settings/colours.h"
 #include "settings/run_settings.h"
 #include "settings/setup.h"
+#include "state/program_state.h"
 #include "support/golden.h"
 #include "support/test_machine.h"
 #include "views/ecliptic_motion.h"
@@ -98,8 +99,8 @@ class EclipticMotionTest : public ::testing::Test {
   };
 
   void Start(const std::string& keys, const Options& o) {
-    ResetScreenState();
-    tm_.reset();
+    ResetProgramState();
+    tm_.reset();  // its destructor detaches the machine: first the old one
     tm_ = std::make_unique<kos::testing::TestMachine>(keys);
     if (dir_.empty()) {
       old_cwd_ = fs::current_path();
@@ -108,17 +109,8 @@ class EclipticMotionTest : public ::testing::Test {
       kos::testing::WriteFile(dir_ + "/kolines.txt", "0 0.5 0.01 0.5\n");
       fs::current_path(dir_);
     }
-    ResetSetupState();
     kos::Setup.ColorMode = o.colour_mode;
     SetBodyColors();
-    ResetRunSettings();
-    ResetPlotSettings();
-    ResetScreenState();
-    ResetPacing();
-    ResetOrbits();
-    ResetPositions();
-    ResetEclipticMotion();
-    EscPressed = AltXPressed = false;
     StartYear = o.year;
     StartMonth = o.month;
     StartDay = o.day;
@@ -133,10 +125,8 @@ class EclipticMotionTest : public ::testing::Test {
     BeginPlot();
   }
   void TearDown() override {
-    ResetEclipticMotion();
-    ResetScreenState();
+    ResetProgramState();
     tm_.reset();
-    EscPressed = AltXPressed = false;
     if (!dir_.empty()) {
       fs::current_path(old_cwd_);
       fs::remove_all(dir_);
