@@ -125,9 +125,9 @@ void FillFrameList(int16_t left) {
     for (int i = 1; i <= 4; ++i) SetListItem(i, ListItems[i + 1]);
 }
 
-// One pass of the ecliptic-motion launcher; false when the user backed out
-// or left the animation with Alt-X. The animation reports its own Esc
-// through EscPressed; the next options screen clears it.
+// One pass of the ecliptic-motion launcher; false when the user backed out.
+// The animation reports its own Esc through EscPressed; the next options
+// screen clears it.
 bool EclipticMotionRun() {
   ClipX = 5.0;
   ClipY = 1.0;
@@ -138,7 +138,7 @@ bool EclipticMotionRun() {
   NoteLaunch();
   RunEclipticMotion();
   EndPlot();
-  return !AltXPressed;  // Alt-X in the animation leaves the program
+  return true;
 }
 
 // One pass of the split-screen launcher; false when the user backed out.

@@ -193,8 +193,7 @@ bool EclipticMotionKey() {
   if (KeyPressed()) second = ReadKeyCode();
   if (first == 0 && second == kScanAltX) {
     AltXPressed = true;
-    ReleaseDateArea();
-    return false;
+    LeaveProgram();
   }
   switch (std::toupper(first)) {
     case ' ':

@@ -78,8 +78,8 @@ void DrawEclipticFrame();
 
 // The key step of a frame: when a key waits, or in step or naming mode,
 // reads one key (and drops a second code waiting behind it) and acts on it.
-// Returns false when the run ends: Esc outside naming (EscPressed set) or
-// Alt-X (AltXPressed set); the date-area image is then released.
+// Returns false when the run ends with Esc outside naming (EscPressed set;
+// the date-area image is then released). Alt-X leaves the program at once.
 bool EclipticMotionKey();
 
 // One pass of the frame loop: the frame drawn, its key step, then (unless
@@ -88,7 +88,7 @@ bool EclipticMotionKey();
 bool EclipticMotionFrame();
 
 // Runs the animation on the open screen page until Esc (which it reports
-// through EscPressed) or Alt-X. Reads StartYear, StartMonth, StartDay,
+// through EscPressed); Alt-X leaves the program. Reads StartYear, StartMonth, StartDay,
 // IntervalDays, VerticalExaggeration, BodyMask, MinJD, MaxJD and the
 // setup's ColorMode. Expects ClipX 5.0 and ClipY 1.0, so that the trails
 // and the constellation lines stay inside the star band.

@@ -1,6 +1,6 @@
 // Alt-X leaves the program at once from every kind of screen: menus, forms,
 // the body picker, a worksheet's question, the printer-ready prompt, a help
-// page's pause, a printer that is not ready and a split-screen animation.
+// page's pause, a printer that is not ready and the animations.
 // The program then ends with status 0 before it asks for another key: the
 // snapshot after Alt-X, taken when the next key is asked for, is never
 // written.
@@ -36,6 +36,10 @@ TEST(AltXRun, LeavesAtOnceFromEveryKindOfScreen) {
       {"a split-screen animation",
        "x{Down}{Down}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}Y"
        "{Alt-X}"},
+      {"the ecliptic animation, stepping", "x{Down}{Enter}{Enter}{Enter}{Enter}{Enter}Y {Alt-X}"},
+      {"the ecliptic animation, running",
+       "x{Down}{Enter}{Enter}{Enter}{Enter}{Enter}Y{Enter}{idle:20}{Alt-X}"},
+      {"the ecliptic animation, naming", "x{Down}{Enter}{Enter}{Enter}{Enter}{Enter}YN{Alt-X}"},
   };
   for (const auto& c : cases) {
     const std::string dir = testing::MakeWorkDir();

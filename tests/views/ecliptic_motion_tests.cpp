@@ -133,15 +133,15 @@ class EclipticMotionTest : public ::testing::Test {
     }
   }
 
-  // Runs the animation until it returns (true) or the script runs out.
-  static bool Returns() {
+  // How a run of the animation ends.
+  enum class End { kReturned, kScriptUsedUp, kProgramLeft };
+  static End Run() {
     try {
       RunEclipticMotion();
     } catch (const HaltExit& e) {
-      EXPECT_EQ(e.code, 3);
-      return false;
+      return e.code == 3 ? End::kScriptUsedUp : e.code == 0 ? End::kProgramLeft : End::kReturned;
     }
-    return true;
+    return End::kReturned;
   }
 
   Machine& m() { return tm_->machine(); }
@@ -357,7 +357,7 @@ TEST_F(EclipticMotionTest, EachStepOneInterval) {
     o.day = c.day;
     o.interval_days = c.interval_days;
     Start(c.keys, o);
-    EXPECT_FALSE(Returns()) << c.what;
+    EXPECT_EQ(Run(), End::kScriptUsedUp) << c.what;
     EXPECT_EQ(EclipticMotion.jd, c.jd) << c.what;
     EXPECT_TRUE(EclipticMotion.step_mode) << c.what;
     ExpectDateArea(c.date, JulianDayText(c.jd), 6);
@@ -365,47 +365,55 @@ TEST_F(EclipticMotionTest, EachStepOneInterval) {
 }
 
 TEST_F(EclipticMotionTest, KeysOfTheFrameLoop) {
+  constexpr End kWaits = End::kScriptUsedUp;  // waiting for the next key
+  constexpr End kReturns = End::kReturned;
+  constexpr End kLeaves = End::kProgramLeft;
   struct Case {
     const char* keys;
-    bool returns;   // the run ends (else the script runs out)
+    End end;
     int intervals;  // steps the instant has moved on
     bool trails;    // TrailsOn at the end (it starts off)
     long beeps;
     bool naming;
   } cases[] = {
-      {"T", false, 1, true, 0, false},
-      {"tT", false, 2, false, 0, false},
-      {"x", false, 1, false, 1, false},
-      {"{F1}", false, 1, false, 1, false},  // its second code is dropped
-      {"[xT]", false, 1, false, 1, false},  // a key right behind is taken as a second code
-      {"N", false, 0, false, 0, true},
-      {"NT", false, 0, true, 0, true},
-      {"N ", false, 1, false, 0, false},
-      {"N{Esc}", false, 0, false, 0, false},
-      {"{Esc}", true, 0, false, 0, false},
-      {"  {Esc}", true, 2, false, 0, false},
-      {"N{Esc}{Esc}", true, 0, false, 0, false},
-      {"{Alt-X}", true, 0, false, 0, false},
-      {"N{Alt-X}", true, 0, false, 0, true},
+      {"T", kWaits, 1, true, 0, false},
+      {"tT", kWaits, 2, false, 0, false},
+      {"x", kWaits, 1, false, 1, false},
+      {"{F1}", kWaits, 1, false, 1, false},  // its second code is dropped
+      {"[xT]", kWaits, 1, false, 1, false},  // a key right behind is taken as a second code
+      {"N", kWaits, 0, false, 0, true},
+      {"NT", kWaits, 0, true, 0, true},
+      {"N ", kWaits, 1, false, 0, false},
+      {"N{Esc}", kWaits, 0, false, 0, false},
+      {"{Esc}", kReturns, 0, false, 0, false},
+      {"  {Esc}", kReturns, 2, false, 0, false},
+      {"N{Esc}{Esc}", kReturns, 0, false, 0, false},
+      {"{Alt-X}", kLeaves, 0, false, 0, false},
+      {"{Enter}{idle:20}{Alt-X}", kLeaves, -1, false, 0, false},
+      {"N{Alt-X}", kLeaves, 0, false, 0, true},
   };
   for (const Case& c : cases) {
     Start(c.keys, Options{});
-    EXPECT_EQ(Returns(), c.returns) << c.keys;
-    EXPECT_EQ(EclipticMotion.jd, 2448626.5 + c.intervals) << c.keys;
+    EXPECT_EQ(Run(), c.end) << c.keys;
+    if (c.intervals >= 0) {
+      EXPECT_EQ(EclipticMotion.jd, 2448626.5 + c.intervals) << c.keys;
+    }
     EXPECT_EQ(TrailsOn, c.trails) << c.keys;
     EXPECT_EQ(tm_->beeps(), c.beeps) << c.keys;
     EXPECT_EQ(EclipticMotion.naming_mode, c.naming) << c.keys;
-    const bool alt_x = std::string(c.keys).ends_with("{Alt-X}");
-    EXPECT_EQ(EscPressed, c.returns && !alt_x) << c.keys;
-    EXPECT_EQ(AltXPressed, alt_x) << c.keys;
-    // The date-area image is released on the way out.
-    EXPECT_EQ(EclipticMotion.date_area.empty(), c.returns) << c.keys;
+    EXPECT_EQ(EscPressed, c.end == kReturns) << c.keys;
+    EXPECT_EQ(AltXPressed, c.end == kLeaves) << c.keys;
+    // The date-area image is released on the way out with Esc.
+    EXPECT_EQ(EclipticMotion.date_area.empty(), c.end == kReturns) << c.keys;
+    if (c.end == kLeaves) {
+      EXPECT_EQ(m().mode, DisplayMode::kText) << c.keys;  // the console restored
+    }
   }
 }
 
 TEST_F(EclipticMotionTest, EnterRunsOnUntilSpace) {
   Start("{Enter}{idle:200} ", Options{});
-  EXPECT_FALSE(Returns());
+  EXPECT_EQ(Run(), End::kScriptUsedUp);
   EXPECT_TRUE(EclipticMotion.step_mode);
   // About one frame per millisecond of the virtual clock.
   EXPECT_GT(EclipticMotion.jd - 2448626.5, 20.0);
@@ -458,7 +466,7 @@ TEST_F(EclipticMotionTest, NoBodySelectedNamesNothing) {
   Options o;
   o.mask = 0;
   Start("NNN ", o);
-  EXPECT_FALSE(Returns());
+  EXPECT_EQ(Run(), End::kScriptUsedUp);
   EXPECT_EQ(EclipticMotion.jd, 2448627.5);
   EXPECT_EQ(SaveUnderDepth, 0);
   EXPECT_FALSE(PointerLinesDrawn);
@@ -492,14 +500,6 @@ TEST_F(EclipticMotionRun, StepAndRunModes) {
   }
   const std::string back = kos::testing::ReadFile(Snap("back.txt"));
   EXPECT_NE(back.find("Vertical exaggeration factor: 1___"), std::string::npos) << back;
-}
-
-TEST_F(EclipticMotionRun, AltXEndsTheProgram) {
-  for (const char* keys : {" {Alt-X}", "{Enter}{idle:20}{Alt-X}", "N{Alt-X}"}) {
-    const kos::testing::RunResult r =
-        kos::testing::RunHeadless(std::string(kToEclipticMotion) + keys, dir_);
-    EXPECT_EQ(r.status, 0) << keys << r.std_err;
-  }
 }
 
 }  // namespace
