@@ -1,8 +1,19 @@
 #include "platform/printer_sink.h"
 
-#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <utility>
+#include <vector>
+
+extern char** environ;
 
 namespace kos {
 
@@ -38,41 +49,145 @@ class FileSink final : public PrinterSink {
   std::FILE* file_ = nullptr;
 };
 
-// "|command": each job is one run of the command, the job's bytes its input.
+// "|command": each job is one run of the command (by the shell), the job's
+// bytes its input. The job fails -- error 160, as a printer that cannot take
+// the bytes -- when the command ends before it has read them all, fails
+// (a status other than 0), is killed, or takes no byte for kCommandWait. At
+// the end of a job the command is given kCommandWait to finish; one that
+// runs on is left running, and the program goes on.
 class CommandSink final : public PrinterSink {
  public:
   explicit CommandSink(std::string destination) : destination_(std::move(destination)) {}
   ~CommandSink() override {
-    if (pipe_) pclose(pipe_);
+    EndJob();
+    ReapFinished();
   }
 
   const std::string& destination() const override { return destination_; }
 
   bool Write(const void* data, size_t size) override {
     if (size == 0) return true;
-    if (!pipe_) {
-      // A command that ends early must not kill the program with SIGPIPE:
-      // the failed write is reported as a device write fault instead.
-      std::signal(SIGPIPE, SIG_IGN);
-      pipe_ = popen(destination_.c_str() + 1, "w");
+    if (pid_ < 0 && !Start()) return false;
+    if (failed_) return false;
+    const char* bytes = static_cast<const char*>(data);
+    size_t done = 0;
+    auto idle_since = std::chrono::steady_clock::now();
+    while (done < size) {
+      ssize_t n = write(write_fd_, bytes + done, size - done);
+      if (n > 0) {
+        done += static_cast<size_t>(n);
+        idle_since = std::chrono::steady_clock::now();
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno != EAGAIN) return Fail();
+      // The pipe is full: the command is reading slowly, has stopped
+      // reading, or has ended.
+      if (ChildEnded() || std::chrono::steady_clock::now() - idle_since > kCommandWait) {
+        return Fail();
+      }
+      pollfd pfd{write_fd_, POLLOUT, 0};
+      poll(&pfd, 1, 20);
     }
-    return pipe_ && std::fwrite(data, 1, size, pipe_) == size;
+    return true;
   }
 
-  bool Flush() override { return !pipe_ || std::fflush(pipe_) == 0; }
+  bool Flush() override { return !failed_; }
 
-  // The command's own exit status is not looked at: only a job that could
-  // not be handed over fails.
   bool EndJob() override {
-    if (!pipe_) return true;
-    const bool closed = pclose(pipe_) != -1;
-    pipe_ = nullptr;
-    return closed;
+    if (pid_ < 0) return true;
+    close(write_fd_);
+    write_fd_ = -1;
+    bool ok = !failed_;
+    const auto deadline = std::chrono::steady_clock::now() + kCommandWait;
+    int status = 0;
+    pid_t got = 0;
+    while ((got = waitpid(pid_, &status, WNOHANG)) == 0 && !ended_) {
+      if (std::chrono::steady_clock::now() > deadline) break;
+      usleep(5000);
+    }
+    if (ended_) {
+      status = ended_status_;
+      got = pid_;
+    }
+    if (got == pid_) {
+      // Bytes still in the pipe were never read: the job did not get through.
+      int unread = 0;
+      if (ioctl(read_fd_, FIONREAD, &unread) == 0 && unread > 0) ok = false;
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ok = false;
+    } else if (got == 0) {
+      running_.push_back(pid_);  // still printing: left to finish on its own
+    }
+    close(read_fd_);
+    read_fd_ = -1;
+    pid_ = -1;
+    failed_ = false;
+    ended_ = false;
+    ReapFinished();
+    return ok;
   }
 
  private:
+  static constexpr std::chrono::seconds kCommandWait{10};
+
+  // Starts the command with a pipe as its input. The program keeps the
+  // pipe's reading end too, so that the bytes a command leaves unread can be
+  // counted and an early end is never a SIGPIPE.
+  bool Start() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+    const char* argv[] = {"sh", "-c", destination_.c_str() + 1, nullptr};
+    pid_t pid = -1;
+    const int rc =
+        posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+      close(fds[0]);
+      close(fds[1]);
+      return false;
+    }
+    fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
+    pid_ = pid;
+    read_fd_ = fds[0];
+    write_fd_ = fds[1];
+    return true;
+  }
+
+  // True when the command has ended; its status is kept for EndJob.
+  bool ChildEnded() {
+    if (ended_) return true;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      ended_ = true;
+      ended_status_ = status;
+    }
+    return ended_;
+  }
+
+  bool Fail() {
+    failed_ = true;
+    return false;
+  }
+
+  // Collects the commands of earlier jobs that have finished since.
+  void ReapFinished() {
+    std::erase_if(running_, [](pid_t pid) {
+      int status = 0;
+      return waitpid(pid, &status, WNOHANG) != 0;
+    });
+  }
+
   std::string destination_;
-  std::FILE* pipe_ = nullptr;
+  pid_t pid_ = -1;
+  int read_fd_ = -1;
+  int write_fd_ = -1;
+  bool failed_ = false;
+  bool ended_ = false;
+  int ended_status_ = 0;
+  std::vector<pid_t> running_;
 };
 
 bool IsCommand(const std::string& destination) {

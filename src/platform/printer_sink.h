@@ -7,7 +7,9 @@
 //
 // The kinds, by the destination text:
 //   |COMMAND  the bytes are piped to COMMAND (run by the shell), one run of
-//             the command per print job;
+//             the command per print job; the job fails when the command
+//             fails, is killed or leaves bytes unread, and a command still
+//             running ten seconds after its job is left to finish;
 //   anything else is a file path, appended to, created at a job's first byte.
 //
 // A new kind is one class deriving from PrinterSink and one line in

@@ -1,7 +1,9 @@
 // The printer port: raw bytes to a file (appended to, created at the first
 // byte) or piped to a command; a write failure is run-time error 160.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "platform/bios.h"
@@ -71,6 +73,59 @@ TEST_F(PrinterTest, EndingAJobHandsThePipedBytesToTheCommand) {
   PrinterWrite("second\f");
   PrinterEndJob();
   EXPECT_EQ(testing::ReadFile(path), "first\fsecond\f");
+}
+
+// A command that fails, is killed or ends without reading its whole job
+// fails the job every time, whatever the timing; one that reads it all and
+// ends with status 0 completes it.
+TEST_F(PrinterTest, APipedJobSucceedsOnlyWhenTheCommandTakesItAll) {
+  const std::string big(200000, 'x');  // more than a pipe holds
+  const struct Case {
+    std::string command;
+    std::string job;
+    bool ok;
+  } cases[] = {
+      {"cat > /dev/null", big, true},
+      {"exit 7", "small", false},
+      {"false", "small", false},
+      {"no-such-command-here 2>/dev/null", "small", false},
+      {"head -c 10 > /dev/null", "a job of more than ten bytes", false},
+      {"head -c 10 > /dev/null", big, false},
+      {"kill -9 $$", "small", false},
+      {"exit 7", big, false},
+  };
+  for (const Case& c : cases) {
+    for (int run = 0; run < 3; ++run) {
+      testing::TestMachine tm;
+      SetPrinterDestination("|" + c.command);
+      bool ok = true;
+      try {
+        PrinterWrite(c.job);
+        PrinterEndJob();
+      } catch (const RunErrorExit& e) {
+        EXPECT_EQ(e.Message(), "Runtime error 160 at writing LPT1");
+        ok = false;
+      }
+      EXPECT_EQ(ok, c.ok) << c.command << ", run " << run;
+    }
+  }
+}
+
+// A command that never ends holds the program up about ten seconds at the
+// end of the job, then is left running; the program goes on.
+TEST_F(PrinterTest, ACommandThatNeverEndsIsLeftRunning) {
+  testing::TestMachine tm;
+  const std::string pid_file = dir_ + "/sleeper.pid";
+  SetPrinterDestination("|echo $$ > '" + pid_file + "'; exec sleep 60 > /dev/null 2>&1");
+  const auto start = std::chrono::steady_clock::now();
+  PrinterWrite("small");
+  PrinterEndJob();
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(waited, std::chrono::seconds(30));
+  const std::string pid = testing::ReadFile(pid_file);
+  ASSERT_FALSE(pid.empty());
+  EXPECT_EQ(kill(std::stoi(pid), 0), 0) << "the command is still running";
+  kill(std::stoi(pid), SIGKILL);
 }
 
 TEST_F(PrinterTest, AWriteFailureIsDeviceWriteFault) {
