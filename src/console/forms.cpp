@@ -317,9 +317,13 @@ uint8_t EditField() {
   const int start_x = WhereX();
   const int start_y = WhereY();
   std::string text = field.text;
+  // A text longer than its field (a value that does not fit) is drawn and
+  // edited only within the field's cells.
+  const int cells = std::max(width, 0);
+  auto in_cells = [cells](const std::string& s) { return s.substr(0, static_cast<size_t>(cells)); };
   if (FirstKeyInField && !choice && !toggle) {
-    position = static_cast<int>(text.size()) + 1;
-    Write(text);
+    position = std::min(static_cast<int>(text.size()), cells) + 1;
+    Write(in_cells(text));
   }
 
   auto length = [&text] { return static_cast<int>(text.size()); };
@@ -328,7 +332,7 @@ uint8_t EditField() {
   auto redraw = [&](const std::string& shown) {
     GotoXY(start_x, start_y);
     Write(shown);
-    Write(FieldFillChar);
+    if (static_cast<int>(shown.size()) < cells) Write(FieldFillChar);
     GotoXY(start_x + position - 1, start_y);
   };
   auto move_right = [&] {
@@ -399,7 +403,7 @@ uint8_t EditField() {
         case kScanDel:
           if (!choice && !toggle && position <= length()) {
             text.erase(static_cast<size_t>(position - 1), 1);
-            redraw(text.substr(0, static_cast<size_t>(std::max(width, 0))));
+            redraw(in_cells(text));
           } else {
             Beep();
           }
@@ -410,8 +414,8 @@ uint8_t EditField() {
           break;
         case kScanEnd:
           if (!choice && !toggle) {
-            position = length() + 1;
-            GotoXY(start_x + length(), start_y);
+            position = std::min(length(), cells) + 1;
+            GotoXY(start_x + position - 1, start_y);
           }
           break;
         case kScanUp:
@@ -451,7 +455,7 @@ uint8_t EditField() {
           position = 1;
         }
         changed = true;
-        if (position <= length()) {
+        if (position <= length() && position <= cells) {
           text[static_cast<size_t>(position - 1)] = ch;
           Write(ch);
           ++position;
@@ -469,7 +473,7 @@ uint8_t EditField() {
           if (position > 1) {
             --position;
             text.erase(static_cast<size_t>(position - 1), 1);
-            redraw(text);
+            redraw(in_cells(text));
           } else {
             Beep();
           }

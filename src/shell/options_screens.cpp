@@ -1,5 +1,6 @@
 #include "shell/options_screens.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -22,7 +23,9 @@ constexpr int kPromptWidth = 42;
 
 void IntervalLine() {
   WriteRight("Time Interval Between Calculations: ", kPromptWidth);
-  long shown = std::lrint(std::nearbyint(IntervalDays));
+  // The interval in whole days, held to what six cells can show.
+  const double days = std::isnan(IntervalDays) ? 0.0 : std::nearbyint(IntervalDays);
+  const long shown = std::lrint(std::clamp(days, -99999.0, 999999.0));
   RegisterField(6, 'R', IntervalDays, std::to_string(shown) + "|");
   WriteLn(" Days");
 }

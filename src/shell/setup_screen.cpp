@@ -1,5 +1,6 @@
 #include "shell/setup_screen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/console.h"
@@ -47,12 +48,16 @@ void ModifySetupScreen() {
   RegisterField(1, 'C', Setup.PrinterType, std::string(1, Setup.PrinterType) + "LNT");
   WriteLn();
   Write(" Calculation Interval: ");
-  RegisterField(2, 'I', Setup.CalcInterval, std::to_string(Setup.CalcInterval) + "|");
+  // Values a damaged file may hold are shown held to what the field's cells
+  // can show.
+  RegisterField(2, 'I', Setup.CalcInterval,
+                std::to_string(std::clamp<int16_t>(Setup.CalcInterval, -9, 99)) + "|");
   WriteLn(" Days");
   WriteLn("   (Choose greater interval if computer is too slow)");
   WriteLn();
   Write(" Time Delay for Screen Display (0-9): ");
-  RegisterField(1, 'i', Setup.TimeDelay, std::to_string(Setup.TimeDelay));
+  RegisterField(1, 'i', Setup.TimeDelay,
+                std::to_string(std::clamp<int16_t>(Setup.TimeDelay, 0, 9)));
   WriteLn("   (Choose 1 or greater if computer is too fast)");
   WriteLn();
   Write(" Color or Monochrome? (C/M): ");

@@ -1,5 +1,6 @@
 #include "views/pacing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -59,7 +60,9 @@ const StateReset kPacingReset{ResetPacing};
 
 void PaceFrame() {
   if (OutputDevice != 'S' || Setup.TimeDelay == 0) return;
-  const double min_period_s = Setup.TimeDelay / 30.0;
+  // The setup screen offers 0..9; a larger delay from a damaged setup file
+  // is held at 9 rather than stalling every frame for minutes.
+  const double min_period_s = std::min<int16_t>(Setup.TimeDelay, 9) / 30.0;
   double now = 0.0;
   // The absolute difference ends the wait at once when the clock passes
   // midnight.

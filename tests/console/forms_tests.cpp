@@ -209,6 +209,27 @@ TEST_F(FormTest, BeginFormClearsEscButNotAltX) {
   EXPECT_EQ(CurrentField, 0);
 }
 
+// A text longer than its field (a value that does not fit) is edited within
+// the field's cells: End, Del, Backspace and typing never draw past it.
+TEST_F(FormTest, ATextLongerThanItsFieldStaysInItsCells) {
+  for (const char* keys : {"{End}{Left}{Del}x{Enter}", "{End}{Bksp}{Enter}", "{End}x{Enter}",
+                           "{Right}{Right}{Right}yz{Enter}"}) {
+    SCOPED_TRACE(keys);
+    TestMachine& tm = Start(keys);
+    Variables v;
+    GotoXY(10, 5);
+    BeginForm();
+    RegisterField(2, 'I', v.i16, "-32768|");
+    Write(" Days");
+    try {
+      EditForm('Y');
+    } catch (const HaltExit&) {
+      // a refused number waits for more keys: the script has run out
+    }
+    EXPECT_EQ(tm.Text(12, 5, 5), " Days");
+  }
+}
+
 TEST_F(FormTest, EditFormDropsKeysTypedBeforeIt) {
   TestMachine& tm = Start("{Esc}");
   Variables v;

@@ -2,6 +2,8 @@
 // screen of every view, driven by key scripts.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "console/console.h"
 #include "console/forms.h"
 #include "console/list_selector.h"
@@ -202,6 +204,29 @@ TEST_F(RunSettingsTest, OptionsScreenAnswers) {
   EXPECT_EQ(SelectBodies, 'Y');
   EXPECT_EQ(OutputDevice, 'N') << "P becomes the setup's printer";
   EXPECT_FALSE(TrailsOn);
+}
+
+// An interval too large or too small for six cells, or not a number, is
+// proposed held to what the field shows; confirming it stores that value.
+TEST_F(RunSettingsTest, AnIntervalThatDoesNotFitIsProposedHeldToItsField) {
+  const struct {
+    double interval;
+    const char* shown;
+    double stored;
+  } cases[] = {{1e300, "999999", 999999.0},
+               {-1e300, "-99999", -99999.0},
+               {9.3e18, "999999", 999999.0},
+               {std::numeric_limits<double>::quiet_NaN(), "0_____", 0.0},
+               {12.4, "12____", 12.0}};
+  for (const auto& c : cases) {
+    ResetProgramState();
+    TestMachine tm("{PgDn}Y");
+    IntervalDays = c.interval;
+    OptionsScreen(8);
+    EXPECT_EQ(tm.Text(43, 9, 6), c.shown) << c.interval;
+    EXPECT_EQ(tm.Text(49, 9, 5), " Days") << c.interval;
+    EXPECT_DOUBLE_EQ(IntervalDays, c.stored) << c.interval;
+  }
 }
 
 TEST_F(RunSettingsTest, OptionsScreenRealFieldsTakeFractions) {

@@ -173,6 +173,19 @@ TEST_F(SetupRun, AWritableFileInAReadOnlyFolderIsSavedInPlace) {
   EXPECT_EQ(ReadFile(room + "/kosetup4.1").substr(71, 2), std::string("\x05\x00", 2));
 }
 
+// A damaged file's interval and delay that do not fit their one- and
+// two-cell fields are shown held to them, and editing stays in the field.
+TEST_F(SetupRun, ValuesThatDoNotFitTheirFieldsAreShownHeld) {
+  std::string bytes = DefaultBytes('C');
+  bytes.replace(71, 4, std::string("\x00\x80\xFF\x7F", 4));  // -32768 days, delay 32767
+  testing::WriteFile(SetupFile(), bytes);
+  testing::RunResult r = RunHeadless("x{End}{Enter}{snap:setup}{Down}{End}{Bksp}{snap:edit}", dir_);
+  EXPECT_EQ(r.status, 3) << r.std_err;
+  EXPECT_EQ(Row("setup", 8), " Calculation Interval: -9 Days" + std::string(50, ' '));
+  EXPECT_EQ(Row("setup", 11).substr(0, 39), " Time Delay for Screen Display (0-9): 9");
+  EXPECT_EQ(Row("edit", 8).substr(0, 30), " Calculation Interval: -_ Days");
+}
+
 TEST_F(SetupRun, SetupScreenLayout) {
   testing::PutSetupFile(dir_, 'C');
   testing::RunResult r = RunHeadless("x{End}{Enter}{snap:setup}", dir_);

@@ -55,6 +55,16 @@ TEST_F(PaceFrameTest, FirstFrameDoesNotWaitLaterOnesKeepThePeriod) {
   }
 }
 
+// A delay above 9 (only a damaged setup file holds one) is held at 9: a
+// frame waits 0.3 s, not 32767 / 30 s.
+TEST_F(PaceFrameTest, ADelayAboveNineIsHeldAtNine) {
+  kos::Setup.TimeDelay = 32767;
+  TimedPace();
+  const int64_t waited_ms = TimedPace();
+  EXPECT_GE(waited_ms, 290);
+  EXPECT_LE(waited_ms, 320);
+}
+
 TEST_F(PaceFrameTest, ElapsedTimeAlreadyPastThePeriodDoesNotWait) {
   kos::Setup.TimeDelay = 1;
   PaceFrame();
