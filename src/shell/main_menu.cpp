@@ -106,6 +106,13 @@ void RunProgram() {
   MaxJD = kMaxJD;
   int year = 0, month = 0, day = 0, day_of_week = 0;
   GetDate(year, month, day, day_of_week);
+  // A clock past the last allowed start (29 December 32767) starts there
+  // rather than at a year wrapped to 16 bits, which fell below MinJD.
+  if (year > 32767 || (year == 32767 && month == 12 && day >= 30)) {
+    year = 32767;
+    month = 12;
+    day = 29;
+  }
   StartYear = static_cast<int16_t>(year);
   StartMonth = static_cast<int16_t>(month);
   StartDay = static_cast<int16_t>(day);

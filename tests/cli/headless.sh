@@ -48,7 +48,9 @@ rm -f kosetup4.1
 # Refused command lines.
 : >a_file
 for args in "--headless" "--headless --keys" "--headless --keys x --snap-dir a_file" \
-  "--headless --keys x --printer |" "--headless --keys {Esc --date 1992-01-05" "--nonsense"; do
+  "--headless --keys x --printer |" "--headless --keys {Esc --date 1992-01-05" "--nonsense" \
+  "--headless --keys x --date 4294969288-01-01" "--headless --keys x --date 1992-01-4294967301" \
+  "--headless --keys x --time 4294967308:00:00" "--headless --keys x --date 1992-02-30"; do
   # shellcheck disable=SC2086
   run $args
   expect "status for '$args'" "$status" 64

@@ -54,6 +54,12 @@ TEST(KeyScript, CharactersBeyondAsciiTypeTheirCp437Codes) {
     for (size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i].codes, c.codes[i]) << c.script;
   }
   EXPECT_THROW(ParseKeyScript("\xE2\x82\xAC"), std::invalid_argument) << "the euro sign";
+  // Idle times add up to the virtual clock's bound at most, never wrap.
+  std::string idles;
+  for (int i = 0; i < 5000; ++i) idles += "{idle:999999999999}";
+  const std::vector<ScriptEvent> events = ParseKeyScript(idles + "x");
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_GT(events[0].idle_ms, int64_t{4'000'000'000'000'000});
 }
 
 TEST(KeyScript, ActionsAndIdleAttachToTheNextKey) {

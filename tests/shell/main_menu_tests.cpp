@@ -71,6 +71,21 @@ TEST_F(SpineRun, EscOnTheTitleScreenAsksBeforeTheMainMenu) {
   EXPECT_EQ(Row("menu", 8).substr(35, 9), "Main Menu");
 }
 
+// A virtual clock run past the year 32767 starts at the last allowed date,
+// 29 December 32767, instead of a year wrapped to 16 bits.
+TEST_F(SpineRun, AClockPastTheLastYearStartsOnTheLastAllowedDate) {
+  std::string keys;
+  for (int i = 0; i < 800; ++i) keys += "{idle:999999999999}";  // about 25 000 years
+  keys += "x{Down}{Down}{Down}{Enter}{Down}{Down}{Enter}{snap:options}";
+  testing::WriteFile(dir_ + "/keys.txt", keys);
+  testing::RunResult r = testing::RunKosmora({"--headless", "--date", "9999-12-31", "--snap-dir",
+                                              dir_ + "/snap", "--keys-file", dir_ + "/keys.txt"},
+                                             dir_);
+  EXPECT_EQ(r.status, 3) << r.std_err;
+  const std::string screen = testing::ReadFile(dir_ + "/snap/options.txt");
+  EXPECT_NE(screen.find("(Currently 32767 Dec 29)"), std::string::npos) << screen;
+}
+
 TEST_F(SpineRun, AltXEndsTheProgramAtOnce) {
   for (const char* keys : {"x{Alt-X}", "x{Esc}{Alt-X}", "{Alt-X}", "x{Down}{Down}{Alt-X}"}) {
     std::filesystem::remove_all(dir_ + "/snap");

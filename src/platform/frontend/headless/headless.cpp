@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -74,6 +75,14 @@ std::vector<uint8_t> KeyTokenCodes(const std::string& token) {
     if (c >= 'A' && c <= 'Z') return {0, kLetterScanCodes[c - 'A']};
   }
   return {};
+}
+
+// The virtual clock's bound, about 146 million years of milliseconds: sums
+// of idle times saturate there instead of overflowing.
+constexpr int64_t kMaxClockMs = int64_t{1} << 62;
+
+int64_t SaturatingAdd(int64_t a, int64_t b) {
+  return b > kMaxClockMs - a ? kMaxClockMs : a + b;
 }
 
 int64_t ParseCount(const std::string& token, const std::string& text) {
@@ -175,7 +184,7 @@ std::vector<ScriptEvent> ParseKeyScript(const std::string& script) {
         if (!plain) BadToken(token, "a snapshot needs a plain file name");
         pending.actions.push_back({ScriptEvent::ActionKind::kSnap, name, 0});
       } else if (token.compare(0, 5, "idle:") == 0) {
-        pending.idle_ms += ParseCount(token, token.substr(5));
+        pending.idle_ms = SaturatingAdd(pending.idle_ms, ParseCount(token, token.substr(5)));
       } else if (token == "printer:ready" || token == "printer:busy" ||
                  token == "printer:nopaper") {
         uint8_t status = token == "printer:ready"  ? kPrinterReady
@@ -234,7 +243,7 @@ int64_t HeadlessFrontend::NextAvailable(bool for_poll) const {
   // for it, so that a loop draining type-ahead at the very start does not
   // eat it either.
   int64_t base = last_taken_ms_ < 0 ? (for_poll ? kKeyGapMs : 0) : last_taken_ms_ + kKeyGapMs;
-  return std::max(base + events_[next_].idle_ms, int64_t{0});
+  return std::max(SaturatingAdd(base, events_[next_].idle_ms), int64_t{0});
 }
 
 void HeadlessFrontend::TakeNext(Machine& m) {
@@ -327,10 +336,31 @@ void HeadlessFrontend::Snapshot(const Machine& m, const std::string& name) const
 
 namespace {
 
+// Reads fields of decimal digits separated by sep into out; false unless the
+// whole text is exactly that, each field at most max_digits digits (so that
+// no value can overflow: 4294969288 is not taken as 1992).
+template <size_t N>
+bool ParseFields(const std::string& text, char sep, int max_digits, std::array<int, N>& out) {
+  size_t at = 0;
+  for (size_t i = 0; i < N; ++i) {
+    if (i > 0) {
+      if (at >= text.size() || text[at] != sep) return false;
+      ++at;
+    }
+    const size_t start = at;
+    int value = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+      value = value * 10 + (text[at++] - '0');
+    if (at == start || at - start > static_cast<size_t>(max_digits)) return false;
+    out[i] = value;
+  }
+  return at == text.size();
+}
+
 bool ParseDate(const std::string& text, DateTime& t) {
-  int y = 0, mo = 0, d = 0;
-  char extra = 0;
-  if (std::sscanf(text.c_str(), "%d-%d-%d%c", &y, &mo, &d, &extra) != 3) return false;
+  std::array<int, 3> f{};
+  if (!ParseFields(text, '-', 4, f)) return false;
+  const int y = f[0], mo = f[1], d = f[2];
   if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1) return false;
   int yy = 0, mm = 0, dd = 0;
   CivilFromDays(DaysFromCivil(y, mo, d), yy, mm, dd);
@@ -342,9 +372,9 @@ bool ParseDate(const std::string& text, DateTime& t) {
 }
 
 bool ParseTime(const std::string& text, DateTime& t) {
-  int h = 0, mi = 0, s = 0;
-  char extra = 0;
-  if (std::sscanf(text.c_str(), "%d:%d:%d%c", &h, &mi, &s, &extra) != 3) return false;
+  std::array<int, 3> f{};
+  if (!ParseFields(text, ':', 2, f)) return false;
+  const int h = f[0], mi = f[1], s = f[2];
   if (h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59) return false;
   t.hour = h;
   t.minute = mi;
