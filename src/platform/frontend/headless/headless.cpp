@@ -349,9 +349,11 @@ bool ParseFields(const std::string& text, char sep, int max_digits, std::array<i
     }
     const size_t start = at;
     int value = 0;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+      if (at - start >= static_cast<size_t>(max_digits)) return false;
       value = value * 10 + (text[at++] - '0');
-    if (at == start || at - start > static_cast<size_t>(max_digits)) return false;
+    }
+    if (at == start) return false;
     out[i] = value;
   }
   return at == text.size();
