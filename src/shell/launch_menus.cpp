@@ -218,8 +218,6 @@ void WorksheetsMenu() {
       SendToPrinter = 0;
       RunWorksheet();
       EndPlot();
-      // Alt-X in the run or at its prompt leaves at once.
-      if (AltXPressed) return;
       if (SendToPrinter == 'Y') OutputDevice = Setup.PrinterType;
     }
     if (OutputDevice != 'S') {

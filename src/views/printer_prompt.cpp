@@ -17,7 +17,7 @@ void ReadPrinterAnswer() {
       const uint8_t scan = ReadKeyCode();
       if (scan == kScanAltX) {
         AltXPressed = true;
-        return;
+        LeaveProgram();
       }
       Beep();  // the 0 of the extended key; its scan code comes next
       code = scan;

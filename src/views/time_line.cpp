@@ -153,14 +153,14 @@ void DrawEcliptic(int16_t frame_width) {
 }
 
 // A key during the run on the screen. Returns false when the worksheet is
-// to stop at once (Esc, Alt-X).
+// to stop at once (Esc); Alt-X leaves the program.
 bool HandleRunKey(bool& step_mode) {
   const uint8_t code = ReadKeyCode();
   uint8_t second = 0;
   if (code == 0 && KeyPressed()) second = ReadKeyCode();
   if (code == 0 && second == kScanAltX) {
     AltXPressed = true;
-    return false;
+    LeaveProgram();
   }
   switch (std::toupper(code)) {
     case ' ':

@@ -82,8 +82,8 @@ int NameLabelStep(int body);
 // printers), WrapSpan 5 and IntervalDays 0.625, and leaves them so.
 // On the screen a key during the run is read: Space steps one row per key
 // from then on, Enter runs on, Esc leaves at once (EscPressed set, no
-// prompt), Alt-X likewise (AltXPressed set); any other key beeps. On a
-// printer no key is read and the chart ends with a beep.
+// prompt), Alt-X leaves the program; any other key beeps. On a printer no
+// key is read and the chart ends with a beep.
 void TimeLineWorksheet(bool solar);
 
 }  // namespace kos

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
+#include "platform/runtime.h"
 #include "plot/plot.h"
 #include "plot/screen.h"
 #include "settings/colours.h"
@@ -150,11 +151,17 @@ TEST_F(OrbitWorksheetTest, AKeyStopsTheTraceAndAnswersThePrompt) {
       {"n", 'N', 0},
       {"{Esc}", 27, 0},
       {"x{F1}N", 'N', 3},          // x, then the two codes of F1, each beep
-      {"x{Alt-X}", 'X', 1, true},  // Alt-X leaves at once
+      {"x{Alt-X}", 'X', 1, true},  // Alt-X leaves the program
   };
   for (const Case& c : cases) {
     Start(c.keys, 3);
-    HeliocentricOrbitWorksheet(BodyMask);
+    int halt_code = -1;
+    try {
+      HeliocentricOrbitWorksheet(BodyMask);
+    } catch (const HaltExit& e) {
+      halt_code = e.code;
+    }
+    EXPECT_EQ(halt_code, c.alt_x ? 0 : -1) << c.keys;
     EXPECT_EQ(SendToPrinter, c.answer) << c.keys;
     EXPECT_EQ(tm_->beeps(), c.beeps) << c.keys;
     EXPECT_EQ(AltXPressed, c.alt_x) << c.keys;

@@ -142,16 +142,17 @@ class TimeLineTest : public ::testing::Test {
     OutputDevice = 'S';
     BeginPlot();
   }
-  // Runs the worksheet; true when it waited for a key after the script was
-  // used up.
-  bool RunsOut(bool solar) {
+  // Runs the worksheet. Returns kReturned when it returned, else the code
+  // the program ended with: 3 when it waited for a key after the script was
+  // used up, 0 when it left the program (Alt-X).
+  static constexpr int kReturned = -1;
+  static int Run(bool solar) {
     try {
       TimeLineWorksheet(solar);
     } catch (const HaltExit& e) {
-      EXPECT_EQ(e.code, 3);
-      return true;
+      return e.code;
     }
-    return false;
+    return kReturned;
   }
   Machine& m() { return tm_->machine(); }
   uint8_t At(int x, int y) const { return tm_->machine().frame[y * kGraphWidth + x]; }
@@ -245,7 +246,7 @@ TEST_F(TimeLineTest, Margins) {
   };
   for (const Case& c : cases) {
     Start("{idle:600000}N", c.colour_mode, c.year, c.month, c.day);
-    ASSERT_FALSE(RunsOut(c.solar)) << c.what;
+    ASSERT_EQ(Run(c.solar), kReturned) << c.what;
     EXPECT_EQ(SendToPrinter, 'N');
     const std::vector<uint8_t> drawn(m().frame.begin(), m().frame.end());
 
@@ -291,7 +292,7 @@ TEST_F(TimeLineTest, Margins) {
 // to 14. The opposition guide, on the left edge, is not drawn.
 TEST_F(TimeLineTest, SolarGuideDashes) {
   Start("{idle:600000}N");
-  ASSERT_FALSE(RunsOut(true));
+  ASSERT_EQ(Run(true), kReturned);
   std::vector<bool> grid_row(kGraphHeight, false), dash_row(kGraphHeight, false);
   for (int i = 0; i < 38; ++i) grid_row[PixelRow(1283.0 / 360.0 - i * 2.0 / 9.0)] = true;
   for (int k = 1; k < 600; ++k) {
@@ -330,7 +331,7 @@ TEST_F(TimeLineTest, SolarGuideDashes) {
 // the Sun's own track lies on such a dash.
 TEST_F(TimeLineTest, ZodiacOppositionDashes) {
   Start("{idle:600000}N");
-  ASSERT_FALSE(RunsOut(false));
+  ASSERT_EQ(Run(false), kReturned);
   std::vector<bool> dash_row(kGraphHeight, false);
   for (int k = 1; k < 600; ++k) {
     if ((k - 1) % 16 < 10) continue;
@@ -359,19 +360,20 @@ TEST_F(TimeLineTest, ZodiacOppositionDashes) {
   EXPECT_GT(on_dashes, 37 * 3);
 }
 
-// Esc and Alt-X during the run leave at once: no more rows, no ecliptic
-// line, no prompt.
+// Esc during the run leaves the chart at once, Alt-X the program: no more
+// rows, no ecliptic line, no prompt.
 TEST_F(TimeLineTest, EscAndAltXLeaveAtOnce) {
   struct Case {
     const char* keys;
+    int outcome;
     bool esc, alt_x;
   } cases[] = {
-      {"{idle:100}{Esc}", true, false},
-      {"{idle:100}{Alt-X}", false, true},
+      {"{idle:100}{Esc}", kReturned, true, false},
+      {"{idle:100}{Alt-X}", 0, false, true},
   };
   for (const Case& c : cases) {
     Start(c.keys);
-    ASSERT_FALSE(RunsOut(false)) << c.keys;
+    ASSERT_EQ(Run(false), c.outcome) << c.keys;
     EXPECT_EQ(EscPressed, c.esc) << c.keys;
     EXPECT_EQ(AltXPressed, c.alt_x) << c.keys;
     EXPECT_EQ(SendToPrinter, 0) << c.keys;
@@ -391,7 +393,7 @@ TEST_F(TimeLineTest, EscAndAltXLeaveAtOnce) {
   }
   // A full run draws it.
   Start("{idle:600000}N");
-  ASSERT_FALSE(RunsOut(false));
+  ASSERT_EQ(Run(false), kReturned);
   const int ecliptic = PixelRow(4.4);
   for (int x = PixelColumn(-2.75); x <= PixelColumn(3.25833333); ++x)
     ASSERT_EQ(At(x, ecliptic), 7) << x;
@@ -414,12 +416,12 @@ TEST_F(TimeLineTest, SpaceStepsOneRowPerKey) {
   };
   for (const Case& c : cases) {
     Start(" " + std::string(static_cast<size_t>(c.keys_after_space), 'a'));
-    EXPECT_TRUE(RunsOut(false)) << c.keys_after_space;
+    EXPECT_EQ(Run(false), 3) << c.keys_after_space;
     EXPECT_EQ(tm_->beeps(), c.keys_after_space);
     EXPECT_EQ(DateRowsLit(), c.date_rows) << c.keys_after_space;
   }
   Start(" abc{Enter}{idle:600000}N");
-  ASSERT_FALSE(RunsOut(true));
+  ASSERT_EQ(Run(true), kReturned);
   EXPECT_EQ(tm_->beeps(), 3);
   EXPECT_EQ(DateRowsLit(), 38);
   EXPECT_EQ(SendToPrinter, 'N');
@@ -433,12 +435,12 @@ TEST_F(TimeLineTest, PromptAnswers) {
     bool alt_x;
   } cases[] = {
       {"y", 'Y', 0, false},       {"n", 'N', 0, false}, {"{Esc}", 27, 0, false},
-      {"q{F1}Y", 'Y', 3, false},  // q, then the two codes of F1, each beeps
-      {"q{Alt-X}", 'Q', 1, true},
+      {"q{F1}Y", 'Y', 3, false},   // q, then the two codes of F1, each beeps
+      {"q{Alt-X}", 'Q', 1, true},  // Alt-X leaves the program
   };
   for (const Case& c : cases) {
     Start(std::string("{idle:600000}") + c.keys);
-    ASSERT_FALSE(RunsOut(true)) << c.keys;
+    ASSERT_EQ(Run(true), c.alt_x ? 0 : kReturned) << c.keys;
     EXPECT_EQ(SendToPrinter, c.answer) << c.keys;
     EXPECT_EQ(tm_->beeps(), c.beeps) << c.keys;
     EXPECT_EQ(AltXPressed, c.alt_x) << c.keys;
@@ -459,7 +461,7 @@ TEST_F(TimeLineTest, OnEveryPrinterTheChartEndsWithABeep) {
       OutputDevice = device;
       SendToPrinter = 'Y';
       BeginPlot();
-      ASSERT_FALSE(RunsOut(solar)) << device;
+      ASSERT_EQ(Run(solar), kReturned) << device;
       EndPlot();
       EXPECT_EQ(tm_->beeps(), 1) << device;
       EXPECT_EQ(SendToPrinter, 'Y') << device;
