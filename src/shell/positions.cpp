@@ -1,5 +1,6 @@
 #include "shell/positions.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -84,7 +85,7 @@ int PrintPositions(const std::string& date) {
   if (!parsed || !(jd >= kMinJD && jd < kMaxJD)) {
     std::fprintf(stderr,
                  "kosmora: --positions: \"%s\": give a date as YYYY-MM-DD or a Julian Day "
-                 "with a decimal point (e.g. 2451545.0), from %.1f up to %.1f\n",
+                 "with a decimal point (e.g. 2451545.0), from %.1f to below %.1f\n",
                  date.c_str(), kMinJD, kMaxJD);
     return 64;
   }
@@ -109,6 +110,13 @@ int PrintPositions(const std::string& date) {
     PrintField(geo.distance, 6);
     PrintField(from_sun * kDegreesPerRadian, 4);
     std::printf("\n");
+  }
+  // A table that could not be written (a full disk, a closed pipe) is an
+  // error, not a success.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "kosmora: --positions: cannot write the table: %s\n",
+                 std::strerror(errno));
+    return 74;
   }
   return 0;
 }

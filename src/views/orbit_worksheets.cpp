@@ -90,6 +90,14 @@ std::string WorksheetDateLabel(int16_t year, int16_t month, int16_t day) {
   return label.substr(0, kMaxDateLabelLength);
 }
 
+std::string StartDateLabel() {
+  // The date the dots start from: a start date typed as month 13 or day 40
+  // is the calendar date it comes to (1992 month 13 is 1993 January).
+  int16_t year = 0, month = 0, day = 0;
+  JulianDayToDate(DateToJulianDay(StartYear, StartMonth, StartDay), year, month, day);
+  return WorksheetDateLabel(year, month, day);
+}
+
 std::string HeliocentricOrbitTitle(uint8_t mask, const std::string& date_label) {
   std::string list;
   const int count = NameList(mask, kMercury, -1, list);
@@ -105,14 +113,14 @@ std::string GeocentricOrbitTitle(uint8_t mask, const std::string& date_label) {
 }
 
 void HeliocentricOrbitWorksheet(uint8_t mask) {
-  const std::string date_label = WorksheetDateLabel(StartYear, StartMonth, StartDay);
+  const std::string date_label = StartDateLabel();
   WriteTitle(HeliocentricOrbitTitle(mask, date_label));
   TraceHeliocentricOrbits(mask, ViewNumber);
   AskSendToPrinter();
 }
 
 void GeocentricOrbitWorksheet() {
-  const std::string date_label = WorksheetDateLabel(StartYear, StartMonth, StartDay);
+  const std::string date_label = StartDateLabel();
   WriteTitle(GeocentricOrbitTitle(BodyMask, date_label));
   TraceGeocentricOrbits(BodyMask, ViewNumber);
   AskSendToPrinter();

@@ -20,6 +20,9 @@ constexpr int16_t kOuterPanelTrace = 11;
 // abbreviation and the day right-aligned in 3 ("1992 Jan  5"); at most 15
 // characters.
 std::string WorksheetDateLabel(int16_t year, int16_t month, int16_t day);
+// The date label of the run settings' start date, as the calendar date the
+// traces start from.
+std::string StartDateLabel();
 
 // The titles, e.g. "Heliocentric Orbits of Mercury, Venus, Earth, and Mars
 // Starting 1992 Jan  5"; the geocentric title leaves the Earth out and names

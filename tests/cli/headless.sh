@@ -57,5 +57,23 @@ for args in "--headless" "--headless --keys" "--headless --keys x --snap-dir a_f
   grep -q usage err || { echo "FAIL no usage for '$args'" >&2; fail=1; }
 done
 
+# A key file that is a folder cannot be read: a bad command line.
+mkdir -p a_folder
+run --headless --keys-file a_folder
+expect "status for a folder as key file" "$status" 64
+grep -q "cannot read key file a_folder" err || { echo "FAIL no message for the folder" >&2; fail=1; }
+
+# A snapshot that cannot be written ends the run (74) with a message and
+# leaves no part of it behind: a name too long, and a full disk.
+rm -rf snap
+long="$(printf 'n%.0s' $(seq 300))"
+run --headless --snap-dir snap --keys "x{snap:$long}{Down}"
+expect "status for a snapshot name too long" "$status" 74
+grep -q "cannot write snapshot" err || { echo "FAIL no message for the long name" >&2; fail=1; }
+mkdir -p snap && ln -sf /dev/full snap/full.txt
+run --headless --snap-dir snap --keys "x{snap:full}{Down}"
+expect "status for a full disk" "$status" 74
+expect "files left of the snapshot" "$(find snap -name 'full.*' | wc -l)" 0
+
 [ "$fail" -eq 0 ] && echo "headless: ok"
 exit "$fail"

@@ -84,5 +84,18 @@ for bad in 2000-02-30 1582-10-10 2000-13-01 2000-1-1 20000101 2451545 -1.0 \
   esac
 done
 
+# The range's end is named as excluded.
+err="$("$kosmora" --positions 13689323.5 2>&1 >/dev/null)" || true
+case "$err" in
+  *"to below 13689323.5"*) ;;
+  *) echo "FAIL the error does not say the end is excluded: $err" >&2; fail=1 ;;
+esac
+# A table that cannot be written is an error (74), not a success.
+if [ -w /dev/full ]; then
+  status=0
+  "$kosmora" --positions 2000-01-01 >/dev/full 2>/dev/null || status=$?
+  expect "status writing to a full disk" "$status" 74
+fi
+
 [ "$fail" -eq 0 ] && echo "positions: ok"
 exit "$fail"

@@ -32,6 +32,25 @@ TEST(WorksheetDateLabelTest, YearMonthAndDayInThreeColumns) {
   EXPECT_EQ(WorksheetDateLabel(-32768, 9, 30), "-32768 Sep 30");
 }
 
+// The title names the date the dots start from, also for a start date typed
+// as month 13 or day 40 (which used to show a blank month).
+TEST(WorksheetDateLabelTest, TheStartDateAsTheCalendarDate) {
+  const struct {
+    int16_t year, month, day;
+    const char* label;
+  } cases[] = {{1992, 1, 5, "1992 Jan  5"},
+               {1992, 13, 5, "1993 Jan  5"},
+               {1992, 1, 40, "1992 Feb  9"},
+               {2000, 2, 29, "2000 Feb 29"}};
+  for (const auto& c : cases) {
+    StartYear = c.year;
+    StartMonth = c.month;
+    StartDay = c.day;
+    EXPECT_EQ(StartDateLabel(), c.label) << c.year << "-" << c.month << "-" << c.day;
+  }
+  ResetProgramState();
+}
+
 TEST(OrbitTitleTest, ListPunctuation) {
   const std::string date = "1992 Jan  5";
   struct Case {

@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -27,6 +29,7 @@ constexpr int64_t kKeyGapMs = 5;
 // A poll this long after the last key, with the script used up, ends the run.
 constexpr int64_t kIdleEndMs = 1000;
 constexpr int kScriptEndStatus = 3;
+constexpr int kSnapshotErrorStatus = 74;  // a snapshot could not be written
 constexpr int kBadCommandLine = 64;
 
 const std::map<std::string, std::vector<uint8_t>>& NamedKeys() {
@@ -328,10 +331,19 @@ void HeadlessFrontend::Snapshot(const Machine& m, const std::string& name) const
        << "beeps: " << m.beeps << "\n"
        << "colour: " << m.graph_colour << "\n"
        << "write-mode: " << (m.write_mode == 1 ? "xor" : "copy") << "\n";
+  errno = 0;
   bool ok = WriteFile(base + ".txt", txt) && WriteFile(base + ".attr", attr) &&
             WriteFile(base + ".info", info.str()) &&
             WritePng(base + ".png", RenderDisplay(m, true, true));
-  if (!ok) std::fprintf(stderr, "kosmora: cannot write snapshot %s\n", base.c_str());
+  if (!ok) {
+    // A run whose snapshots cannot be written has nothing to show: it ends
+    // at once (status 74), leaving no part of the snapshot behind.
+    const int err = errno;
+    for (const char* ext : {".txt", ".attr", ".info", ".png"}) std::remove((base + ext).c_str());
+    std::fprintf(stderr, "kosmora: cannot write snapshot %s: %s\n", base.c_str(),
+                 err != 0 ? std::strerror(err) : "write error");
+    throw HaltExit{kSnapshotErrorStatus};
+  }
 }
 
 namespace {
@@ -424,9 +436,12 @@ int RunHeadless(const std::vector<std::string>& args, void (*program)()) {
         options.keys = value;
       } else {
         std::ifstream in(value, std::ios::binary);
-        if (!in) return BadCommandLine("cannot read key file " + value);
+        std::error_code ec;
+        if (!in || std::filesystem::is_directory(value, ec))
+          return BadCommandLine("cannot read key file " + value);
         std::ostringstream content;
         content << in.rdbuf();
+        if (in.bad()) return BadCommandLine("cannot read key file " + value);
         // Line ends in a key file only lay the script out; they type nothing.
         for (char c : content.str())
           if (c != '\n' && c != '\r') options.keys += c;
