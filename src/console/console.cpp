@@ -1,5 +1,7 @@
 #include "console/console.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "platform/bios.h"
@@ -152,6 +154,10 @@ void SetBorderColor(uint8_t colour) {
 }
 
 bool FileExists(const std::string& name) {
+  // Only a regular file counts: a folder, a FIFO (whose opening would wait
+  // for a writer) or a device (/dev/zero, which never ends) is as missing.
+  struct stat st {};
+  if (stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   FILE* f = std::fopen(name.c_str(), "rb");
   if (!f) return false;
   std::fclose(f);

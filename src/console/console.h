@@ -58,6 +58,8 @@ void Beep();
 void ShowCursor();
 void HideCursor();
 void SetBorderColor(uint8_t colour);
+// True when name is a regular file that can be opened for reading; anything
+// else (missing, a folder, a FIFO, a device) counts as missing.
 bool FileExists(const std::string& name);
 // Draws a framed window ("D"/"d" double lines, anything else single) and
 // leaves its interior as the current window, colours text on back.

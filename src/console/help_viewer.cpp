@@ -101,7 +101,8 @@ class HelpFile {
         break;
       }
       if (c == '\n') break;
-      line += static_cast<char>(c);
+      // Only what is kept is held: the rest of a long line is skipped.
+      if (line.size() <= kHelpLineMaxLength) line += static_cast<char>(c);
     }
     CheckError();
     if (!line.empty() && line.back() == '\r') line.pop_back();

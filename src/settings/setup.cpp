@@ -105,9 +105,12 @@ bool WriteAll(int fd, const SetupBytes& bytes) {
   return true;
 }
 
-// The file a save writes: the setup file itself, or the file its symbolic
-// links lead to, so that a linked setup file stays a link.
+// The file a save writes: the setup file itself, or the regular file its
+// symbolic links lead to, so that a linked setup file stays a link. A link
+// to anything else (a device, a folder) is replaced, never written through.
 std::string SaveTarget() {
+  struct stat target {};
+  if (stat(SetupFileName.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) return SetupFileName;
   std::string path = SetupFileName;
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st {};
@@ -141,10 +144,11 @@ void SaveSetup() {
   SetupBytes bytes = EncodeSetup(Setup);
   const std::string path = SaveTarget();
   struct stat old {};
-  const bool exists = stat(path.c_str(), &old) == 0;
+  const bool exists = lstat(path.c_str(), &old) == 0;
+  const bool regular = exists && S_ISREG(old.st_mode);
   // Renaming over the file would replace it even when it is write-protected;
   // a setup file that cannot be written stays as it is.
-  if (exists && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+  if (regular && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
     SetupError(errno, kErrAccessDenied, "writing");
   }
   std::string temp = path + ".XXXXXX";
@@ -154,7 +158,7 @@ void SaveSetup() {
   if (fd < 0) {
     // A folder that may not be written, holding a file that may: the file is
     // rewritten in place, as a plain write would.
-    if (exists && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+    if (regular && (errno == EACCES || errno == EPERM || errno == EROFS)) {
       RewriteInPlace(path, bytes);
       return;
     }
@@ -164,7 +168,7 @@ void SaveSetup() {
   // owner, so a setup file shared in a classroom folder stays shared; a new
   // one is an ordinary file.
   mode_t mode = 0;
-  if (exists) {
+  if (regular) {
     mode = old.st_mode & 07777;
     if (fchown(fd, old.st_uid, old.st_gid) != 0 &&
         fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
@@ -192,7 +196,7 @@ void SaveSetup() {
     unlink(name.data());
     // A sticky folder lets nobody but the owner replace a file: the file,
     // writable for us, is rewritten in place.
-    if (exists && (err == EACCES || err == EPERM)) {
+    if (regular && (err == EACCES || err == EPERM)) {
       RewriteInPlace(path, bytes);
       return;
     }

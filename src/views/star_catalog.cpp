@@ -1,11 +1,14 @@
 #include "views/star_catalog.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <string_view>
@@ -70,27 +73,32 @@ bool ConvertNumber(std::string_view token, double& value) {
 // cannot be opened or read ends the program with the error number of the
 // failure; a line with fewer than N numbers, or a number that cannot be
 // read, with error 106 -- both at "reading <name>".
+// Only the first kCatalogLineKept characters of a line are looked at (an
+// entry's numbers stand at its start); the rest of a longer line is skipped
+// unread into memory. Anything but a regular file (a folder, a FIFO, a
+// device such as /dev/zero) is a missing file.
+constexpr size_t kCatalogLineKept = 65536;
+
 template <size_t N, typename Draw>
 void ReadCatalog(const char* name, Draw draw) {
   const std::string place = std::string("reading ") + name;
-  std::FILE* file = std::fopen(name, "rb");
+  struct stat st {};
+  if (stat(name, &st) == 0 && !S_ISREG(st.st_mode)) RunError(kErrFileNotFound, place);
+  // Closed on every way out, a run-time error included.
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> owner(std::fopen(name, "rb"), std::fclose);
+  std::FILE* file = owner.get();
   if (!file) RunError(ErrorCodeFromErrno(errno, kErrFileNotFound), place);
   std::string text;
-  std::array<char, 4096> chunk;
-  size_t got = 0;
-  while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0)
-    text.append(chunk.data(), got);
-  const int read_errno = errno;
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) RunError(ErrorCodeFromErrno(read_errno, kErrReadPastEnd), place);
-
-  size_t line_start = 0;
-  while (line_start < text.size()) {
-    size_t line_end = text.find('\n', line_start);
-    if (line_end == std::string::npos) line_end = text.size();
-    const std::string_view line(text.data() + line_start, line_end - line_start);
-    line_start = line_end + 1;
+  bool at_end = false;
+  while (!at_end) {
+    text.clear();
+    int c = 0;
+    while ((c = std::getc(file)) != EOF && c != '\n') {
+      if (text.size() < kCatalogLineKept) text += static_cast<char>(c);
+    }
+    at_end = c == EOF;
+    if (std::ferror(file)) RunError(ErrorCodeFromErrno(errno, kErrReadPastEnd), place);
+    const std::string_view line(text);
 
     std::array<double, N> numbers{};
     size_t count = 0;

@@ -3,9 +3,11 @@
 // Each test writes a small help file into a fresh working folder; the end-to-
 // end runs use the shipped help file and check its structure only.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -305,6 +307,26 @@ TEST_F(HelpViewerTest, HeaderOfAnotherLayoutEndsTheViewerSilently) {
     auto tm = Machine("AAA{Enter}S");
     EXPECT_TRUE(ViewerReturned());
     EXPECT_FALSE(EscPressed);
+  }
+}
+
+// Anything but a regular file named help.txt is a missing help file: the
+// menu entry does nothing (a folder used to end the program with run-time
+// error 5, a FIFO to wait for a writer for ever, /dev/zero to read on
+// without end).
+TEST_F(HelpViewerTest, AHelpFileThatIsNotARegularFileIsMissing) {
+  const std::string help = dir_ + "/help.txt";
+  const std::function<void()> make_not_a_file[] = {
+      [&] { fs::create_directory(help); },
+      [&] { ASSERT_EQ(mkfifo(help.c_str(), 0644), 0); },
+      [&] { fs::create_symlink("/dev/zero", help); },
+  };
+  for (const auto& make : make_not_a_file) {
+    fs::remove_all(help);
+    make();
+    auto tm = Machine("{Enter}S");
+    EXPECT_TRUE(ViewerReturned());
+    EXPECT_EQ(tm->Text(1, 1, 80), std::string(80, ' ')) << "nothing was shown";
   }
 }
 

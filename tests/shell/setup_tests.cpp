@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "settings/setup.h"
 #include "support/golden.h"
@@ -100,12 +101,41 @@ TEST_F(SetupRun, AShortFileIsARunTimeError) {
   EXPECT_EQ(ReadFile(SetupFile()), std::string(10, '\0'));
 }
 
-TEST_F(SetupRun, ASetupFileThatCannotBeReadIsARunTimeError) {
-  std::filesystem::create_directory(SetupFile());  // a folder in its place
-  testing::RunResult r = RunHeadless("x", dir_);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.std_err.find("Runtime error"), std::string::npos) << r.std_err;
-  EXPECT_NE(r.std_err.find("kosetup4.1"), std::string::npos) << r.std_err;
+// Anything but a regular file in the setup file's place counts as missing:
+// the first-start question comes (a FIFO used to hold the start up for ever,
+// waiting for a writer). A FIFO or a link to a device is then replaced by
+// the new setup file; a folder cannot be, which is a run-time error.
+TEST_F(SetupRun, ASetupFileThatIsNotARegularFileIsMissing) {
+  const struct {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    bool saved;
+  } cases[] = {
+      {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }, false},
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, true},
+      {"a link to /dev/zero",
+       [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }, true},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(SetupFile());
+    c.make(SetupFile());
+    testing::RunResult r = RunHeadless("{snap:ask}C", dir_);
+    EXPECT_NE(ReadFile(Snap("ask.txt")).find("Color or Monochrome? (C/M): "), std::string::npos)
+        << c.what;
+    if (c.saved) {
+      EXPECT_EQ(r.status, 3) << c.what << ": " << r.std_err;
+      EXPECT_EQ(ReadFile(SetupFile()), DefaultBytes('C')) << c.what;
+      EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(SetupFile())))
+          << c.what;
+    } else {
+      EXPECT_EQ(r.status, 1) << c.what;
+      EXPECT_NE(r.std_err.find("Runtime error"), std::string::npos) << r.std_err;
+      EXPECT_NE(r.std_err.find("at writing kosetup4.1"), std::string::npos) << r.std_err;
+    }
+  }
+  struct stat zero {};
+  ASSERT_EQ(stat("/dev/zero", &zero), 0);
+  EXPECT_TRUE(S_ISCHR(zero.st_mode)) << "the device itself is never touched";
 }
 
 TEST_F(SetupRun, AFailedReadIsReportedAsAReadError) {

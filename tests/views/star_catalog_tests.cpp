@@ -4,9 +4,11 @@
 // shipped catalogs as the ecliptic animation and the zodiac panel draw them.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -332,15 +334,25 @@ TEST_F(StarCatalogTest, FileErrorsEndTheProgram) {
     }
   }
 
-  // A folder in the file's place cannot be read.
-  fs::remove(dir_ + "/kostars.txt");
-  fs::create_directory(dir_ + "/kostars.txt");
-  try {
-    DrawStarCatalog(1.0, 0.0, 0.0, false);
-    ADD_FAILURE() << "no run-time error";
-  } catch (const RunErrorExit& error) {
-    EXPECT_EQ(error.code, kErrAccessDenied);
-    EXPECT_EQ(error.place, "reading kostars.txt");
+  // Anything but a regular file in the file's place is a missing file: a
+  // folder, a FIFO (whose opening would wait for a writer for ever) and a
+  // device that never ends.
+  const std::string stars = dir_ + "/kostars.txt";
+  const std::function<void()> make_not_a_file[] = {
+      [&] { fs::create_directory(stars); },
+      [&] { ASSERT_EQ(mkfifo(stars.c_str(), 0644), 0); },
+      [&] { fs::create_symlink("/dev/zero", stars); },
+  };
+  for (const auto& make : make_not_a_file) {
+    fs::remove_all(stars);
+    make();
+    try {
+      DrawStarCatalog(1.0, 0.0, 0.0, false);
+      ADD_FAILURE() << "no run-time error";
+    } catch (const RunErrorExit& error) {
+      EXPECT_EQ(error.code, kErrFileNotFound);
+      EXPECT_EQ(error.place, "reading kostars.txt");
+    }
   }
 }
 
