@@ -451,6 +451,28 @@ TEST_F(TimeLineTest, PromptAnswers) {
   }
 }
 
+// The first and the last start dates the program accepts: the chart begins
+// 2.5 days before the first and runs a year past the last.
+TEST_F(TimeLineTest, TheEndsOfTheDateRange) {
+  struct Case {
+    int16_t year, month, day;
+    bool solar;
+  } cases[] = {
+      {-4712, 1, 2, false},
+      {-4712, 1, 2, true},
+      {32767, 12, 29, false},
+      {32767, 12, 29, true},
+  };
+  for (const Case& c : cases) {
+    Start("{idle:600000}N", 'C', c.year, c.month, c.day);
+    ASSERT_GE(DateToJulianDay(c.year, c.month, c.day), 0.0);
+    ASSERT_LT(DateToJulianDay(c.year, c.month, c.day), 13689323.5);
+    ASSERT_EQ(Run(c.solar), kReturned) << c.year;
+    EXPECT_EQ(SendToPrinter, 'N');
+    EXPECT_EQ(DateRowsLit(), 38) << c.year;
+  }
+}
+
 // On a printer the chart reads no key (a read would find the script used
 // up) and ends with a beep.
 TEST_F(TimeLineTest, OnEveryPrinterTheChartEndsWithABeep) {
