@@ -22,8 +22,10 @@ Usage:
     tools/figures.py KOSMORA           check every claim; exit status 1 if
                                        one fails
     tools/figures.py --show KOSMORA    print every computed figure as well
-    tools/figures.py --great KOSMORA   the Jupiter-Saturn conjunctions of
-                                       1900-2100 from both sources
+    tools/figures.py --survey KOSMORA  the slow checks, over many years: the
+                                       Jupiter-Saturn conjunctions of
+                                       1900-2100 from both sources, and
+                                       Mars's retrograde stretches 1960-2040
 
 Runs under Debian's /usr/bin/python3 with the python3-ephem package.
 """
@@ -496,6 +498,10 @@ CLAIMS = [
      {"value": 2451544.5, "tol": 0}),
     ("guide", "2000 January 1 is JD 2451544.5, remainder 6", constant((2451544.5 + 1.5) % 7),
      {"value": 6, "tol": 0}),
+    ("guide", "JD 2299159.5 is 4 October 1582 and JD 2299160.5 is 15 October 1582",
+     constant(d("1582-10-04")), {"value": 2299159.5, "tol": 0}),
+    ("guide", "JD 2299159.5 is 4 October 1582 and JD 2299160.5 is 15 October 1582",
+     constant(d("1582-10-15")), {"value": 2299160.5, "tol": 0}),
     # The Sun's path (the lesson of the zodiac time line), 2021.
     ("guide", "the Sun is in Ophiuchus from about 30 November to 18 December",
      sun_enters("Ophiuchus", BOUNDARIES["Ophiuchus"]), {"date": "2021-11-30"}),
@@ -636,15 +642,33 @@ def great_conjunctions(binary):
     return ok
 
 
+def mars_retrogrades(binary):
+    """Mars's retrograde stretches 1960-2040 in the program: THE MOTION OF
+    MARS says "some 60 to 80 days ... (about 74 on average)"."""
+    first = d("1960-01-01")
+    count = int(d("2040-01-01") - first)
+    with concurrent.futures.ProcessPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
+        found = stations(Source("kosmora", functools.partial(engine_day, binary), pool), "Mars",
+                         first, count)
+    days = [b[0] - a[0] for a, b in zip(found, found[1:]) if a[2] == 1 and b[2] == -1]
+    mean = sum(days) / len(days)
+    ok = 73.5 <= mean <= 74.5 and min(days) >= 59.5 and max(days) <= 81.5
+    print("Mars: %d retrograde stretches, %.1f days on average, %.1f to %.1f: %s" %
+          (len(days), mean, min(days), max(days), "as quoted" if ok else "NOT as quoted"))
+    return ok
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--show", action="store_true", help="print every computed figure")
-    parser.add_argument("--great", action="store_true",
-                        help="list the Jupiter-Saturn conjunctions of 1900-2100")
+    parser.add_argument("--survey", action="store_true",
+                        help="the slow checks over many years (not run by the tests)")
     parser.add_argument("kosmora", help="the program, for its --positions")
     args = parser.parse_args()
-    if args.great:
-        return 0 if great_conjunctions(args.kosmora) else 1
+    if args.survey:
+        great = great_conjunctions(args.kosmora)
+        mars = mars_retrogrades(args.kosmora)
+        return 0 if great and mars else 1
     return 0 if check(args.kosmora, args.show) else 1
 
 
