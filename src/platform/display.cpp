@@ -63,14 +63,34 @@ bool CursorLines(uint8_t cursor_start, uint8_t cursor_end, int& first, int& last
   return true;
 }
 
-Picture RenderText(const Machine& m, bool blink_on, bool show_cursor) {
-  Picture p;
-  p.width = kTextCols * kCellWidth;
-  p.height = kTextRows * kCellHeight;
-  p.rgb.assign(static_cast<size_t>(p.width) * p.height * 3, 0);
+// Whether the cursor is drawn, and where: false when it is hidden, off the
+// screen or not in this phase.
+bool CursorDrawn(const Machine& m, bool show_cursor, int& first, int& last) {
+  return show_cursor && m.mode == DisplayMode::kText && m.cursor_x >= 1 &&
+         m.cursor_x <= kTextCols && m.cursor_y >= 1 && m.cursor_y <= kTextRows &&
+         CursorLines(m.cursor_start, m.cursor_end, first, last);
+}
+
+PictureRect Intersect(PictureRect a, int width, int height) {
+  int x1 = std::min(a.x + a.w, width);
+  int y1 = std::min(a.y + a.h, height);
+  a.x = std::max(a.x, 0);
+  a.y = std::max(a.y, 0);
+  a.w = x1 - a.x;
+  a.h = y1 - a.y;
+  return a;
+}
+
+// The cells that rect touches are drawn whole.
+void RenderTextRect(const Machine& m, bool blink_on, bool show_cursor, PictureRect rect,
+                    Picture& p) {
   const Font* font = m.fonts ? &m.fonts->text : nullptr;
-  for (int row = 0; row < kTextRows; ++row) {
-    for (int col = 0; col < kTextCols; ++col) {
+  const int col0 = rect.x / kCellWidth;
+  const int col1 = (rect.x + rect.w - 1) / kCellWidth;
+  const int row0 = rect.y / kCellHeight;
+  const int row1 = (rect.y + rect.h - 1) / kCellHeight;
+  for (int row = row0; row <= row1; ++row) {
+    for (int col = col0; col <= col1; ++col) {
       const TextCell& cell = m.text[row * kTextCols + col];
       Rgb fg = kPalette[cell.attr & 0x0F];
       Rgb bg = kPalette[(cell.attr >> 4) & 0x07];
@@ -84,8 +104,8 @@ Picture RenderText(const Machine& m, bool blink_on, bool show_cursor) {
     }
   }
   int first = 0, last = 0;
-  if (show_cursor && m.cursor_x >= 1 && m.cursor_x <= kTextCols && m.cursor_y >= 1 &&
-      m.cursor_y <= kTextRows && CursorLines(m.cursor_start, m.cursor_end, first, last)) {
+  if (CursorDrawn(m, show_cursor, first, last) && m.cursor_x - 1 >= col0 &&
+      m.cursor_x - 1 <= col1 && m.cursor_y - 1 >= row0 && m.cursor_y - 1 <= row1) {
     // The cursor is drawn in the foreground colour of the cell under it.
     const TextCell& cell = m.text[(m.cursor_y - 1) * kTextCols + (m.cursor_x - 1)];
     Rgb fg = kPalette[cell.attr & 0x0F];
@@ -93,31 +113,120 @@ Picture RenderText(const Machine& m, bool blink_on, bool show_cursor) {
       for (int dx = 0; dx < kCellWidth; ++dx)
         SetRgb(p, (m.cursor_x - 1) * kCellWidth + dx, (m.cursor_y - 1) * kCellHeight + line, fg);
   }
-  return p;
 }
 
-Picture RenderGraphics(const Machine& m) {
-  Picture p;
-  p.width = kGraphWidth;
-  p.height = kGraphHeight;
-  p.rgb.resize(static_cast<size_t>(p.width) * p.height * 3);
+void RenderGraphicsRect(const Machine& m, PictureRect rect, Picture& p) {
   // Pixel value 0 shows the background colour (the palette's first entry).
   std::array<Rgb, 16> palette = kPalette;
   palette[0] = kPalette[m.graph_bk_colour & 15];
-  for (size_t i = 0; i < m.frame.size(); ++i) {
-    Rgb c = palette[m.frame[i] & 15];
-    p.rgb[i * 3] = c.r;
-    p.rgb[i * 3 + 1] = c.g;
-    p.rgb[i * 3 + 2] = c.b;
+  for (int y = rect.y; y < rect.y + rect.h; ++y) {
+    for (int x = rect.x; x < rect.x + rect.w; ++x) {
+      Rgb c = palette[m.frame[static_cast<size_t>(y) * kGraphWidth + x] & 15];
+      SetRgb(p, x, y, c);
+    }
   }
-  return p;
+}
+
+// The pixel rectangle of the cells (col0, row0) to (col1, row1), 0-based.
+PictureRect CellRect(int col0, int row0, int col1, int row1) {
+  return {col0 * kCellWidth, row0 * kCellHeight, (col1 - col0 + 1) * kCellWidth,
+          (row1 - row0 + 1) * kCellHeight};
 }
 
 }  // namespace
 
 Picture RenderDisplay(const Machine& m, bool blink_on, bool show_cursor) {
-  return m.mode == DisplayMode::kGraphics ? RenderGraphics(m)
-                                          : RenderText(m, blink_on, show_cursor);
+  Picture p;
+  p.width = kGraphWidth;
+  p.height = m.mode == DisplayMode::kGraphics ? kGraphHeight : kTextPictureHeight;
+  p.rgb.assign(static_cast<size_t>(p.width) * p.height * 3, 0);
+  RenderDisplayRect(m, blink_on, show_cursor, {0, 0, p.width, p.height}, p);
+  return p;
+}
+
+void RenderDisplayRect(const Machine& m, bool blink_on, bool show_cursor, PictureRect rect,
+                       Picture& picture) {
+  rect = Intersect(rect, picture.width, picture.height);
+  if (rect.Empty() || picture.rgb.size() != static_cast<size_t>(picture.width) * picture.height * 3)
+    return;
+  if (m.mode == DisplayMode::kGraphics) {
+    if (picture.width != kGraphWidth || picture.height != kGraphHeight) return;
+    RenderGraphicsRect(m, rect, picture);
+  } else {
+    if (picture.width != kTextCols * kCellWidth || picture.height != kTextRows * kCellHeight)
+      return;
+    RenderTextRect(m, blink_on, show_cursor, rect, picture);
+  }
+}
+
+PictureRect DisplayTracker::Update(const Machine& m, bool blink_on, bool show_cursor) {
+  int first = 0, last = 0;
+  const bool cursor_drawn = CursorDrawn(m, show_cursor, first, last);
+  const bool graphics = m.mode == DisplayMode::kGraphics;
+  PictureRect changed;
+  if (!valid_ || m.mode != mode_ || (graphics && m.graph_bk_colour != graph_bk_colour_)) {
+    changed = graphics ? PictureRect{0, 0, kGraphWidth, kGraphHeight}
+                       : CellRect(0, 0, kTextCols - 1, kTextRows - 1);
+  } else if (graphics) {
+    // The rows that differ, and the columns that differ in them.
+    int y0 = kGraphHeight, y1 = -1, x0 = kGraphWidth, x1 = -1;
+    for (int y = 0; y < kGraphHeight; ++y) {
+      const uint8_t* now = m.frame.data() + static_cast<size_t>(y) * kGraphWidth;
+      const uint8_t* before = frame_.data() + static_cast<size_t>(y) * kGraphWidth;
+      if (std::equal(now, now + kGraphWidth, before)) continue;
+      y0 = std::min(y0, y);
+      y1 = y;
+      int x = 0;
+      while (now[x] == before[x]) ++x;
+      x0 = std::min(x0, x);
+      int r = kGraphWidth - 1;
+      while (now[r] == before[r]) --r;
+      x1 = std::max(x1, r);
+    }
+    if (y1 >= 0) changed = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  } else {
+    int c0 = kTextCols, c1 = -1, r0 = kTextRows, r1 = -1;
+    auto mark = [&](int col, int row) {
+      c0 = std::min(c0, col);
+      c1 = std::max(c1, col);
+      r0 = std::min(r0, row);
+      r1 = std::max(r1, row);
+    };
+    for (int i = 0; i < kTextCols * kTextRows; ++i) {
+      const TextCell& cell = m.text[i];
+      bool differs = cell.ch != text_[2 * i] || cell.attr != text_[2 * i + 1] ||
+                     ((cell.attr & 0x80) != 0 && blink_on != blink_on_);
+      if (differs) mark(i % kTextCols, i / kTextCols);
+    }
+    const bool cursor_moved = cursor_drawn != cursor_drawn_ || m.cursor_x != cursor_x_ ||
+                              m.cursor_y != cursor_y_ || m.cursor_start != cursor_start_ ||
+                              m.cursor_end != cursor_end_;
+    if (cursor_moved) {
+      if (cursor_drawn_) mark(cursor_x_ - 1, cursor_y_ - 1);
+      if (cursor_drawn) mark(m.cursor_x - 1, m.cursor_y - 1);
+    }
+    if (c1 >= 0) changed = CellRect(c0, r0, c1, r1);
+  }
+
+  valid_ = true;
+  mode_ = m.mode;
+  graph_bk_colour_ = m.graph_bk_colour;
+  blink_on_ = blink_on;
+  cursor_drawn_ = cursor_drawn;
+  cursor_x_ = m.cursor_x;
+  cursor_y_ = m.cursor_y;
+  cursor_start_ = m.cursor_start;
+  cursor_end_ = m.cursor_end;
+  if (graphics) {
+    frame_.assign(m.frame.begin(), m.frame.end());
+  } else {
+    text_.resize(2 * m.text.size());
+    for (size_t i = 0; i < m.text.size(); ++i) {
+      text_[2 * i] = m.text[i].ch;
+      text_[2 * i + 1] = m.text[i].attr;
+    }
+  }
+  return changed;
 }
 
 bool WritePng(const std::string& path, const Picture& picture) {

@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/machine.h"
+
 namespace kos {
 
-struct Machine;
+// The text screen's picture: 80 columns and 25 rows of 8 x 16 cells.
+constexpr int kTextPictureWidth = 640;
+constexpr int kTextPictureHeight = 400;
 
 struct Rgb {
   uint8_t r, g, b;
@@ -27,6 +31,49 @@ struct Picture {
 // blink_on: whether blinking characters are shown in this phase; the text
 // cursor is drawn when show_cursor and the cursor is visible.
 Picture RenderDisplay(const Machine& m, bool blink_on, bool show_cursor);
+
+// A rectangle of the picture in pixels, (x, y) its top-left corner.
+struct PictureRect {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  bool Empty() const { return w <= 0 || h <= 0; }
+  bool operator==(const PictureRect&) const = default;
+};
+
+// Draws the part rect of the picture of the machine's display into picture,
+// which already has the size of the display mode's picture (as
+// RenderDisplay gives it); the rest of picture is left as it is.
+void RenderDisplayRect(const Machine& m, bool blink_on, bool show_cursor, PictureRect rect,
+                       Picture& picture);
+
+// Remembers what a display last showed, so that only what changed is drawn
+// again: a blink phase of the cursor is its one cell, a changed character
+// its cell, a few new pixels of a drawing just those.
+class DisplayTracker {
+ public:
+  // The smallest rectangle of the picture that differs between what was
+  // shown last and what the machine shows now in the given phases (the
+  // whole picture the first time, after Forget, and when the mode or the
+  // graphics background changes); then remembers the new state as shown.
+  PictureRect Update(const Machine& m, bool blink_on, bool show_cursor);
+  // The next Update gives the whole picture.
+  void Forget() { valid_ = false; }
+
+ private:
+  bool valid_ = false;
+  DisplayMode mode_ = DisplayMode::kText;
+  std::vector<uint8_t> text_;   // character and attribute bytes, kTextCols * kTextRows * 2
+  std::vector<uint8_t> frame_;  // the framebuffer
+  int graph_bk_colour_ = 0;
+  bool blink_on_ = true;
+  bool cursor_drawn_ = false;  // the cursor was drawn, at:
+  int cursor_x_ = 0;
+  int cursor_y_ = 0;
+  uint8_t cursor_start_ = 0;
+  uint8_t cursor_end_ = 0;
+};
 
 // Writes an 8-bit RGB PNG; returns false on failure.
 bool WritePng(const std::string& path, const Picture& picture);

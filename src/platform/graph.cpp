@@ -489,4 +489,12 @@ int SaturateToPixel(double v) {
   return static_cast<int>(r);
 }
 
+RetracePacedRun::RetracePacedRun() : was_paced_(CurrentMachine().retrace_paced) {
+  CurrentMachine().retrace_paced = true;
+}
+
+RetracePacedRun::~RetracePacedRun() {
+  if (HasMachine()) CurrentMachine().retrace_paced = was_paced_;
+}
+
 }  // namespace kos

@@ -96,4 +96,20 @@ void PutImage(int x, int y, const void* buffer, int op);
 // unchecked cast), rounding to nearest, halves to even; NaN gives 0.
 int SaturateToPixel(double v);
 
+// While one of these lives, the program runs an animation: a keyboard poll
+// that follows new drawing waits for the display's next refresh, so that
+// each frame is seen, as a program synchronised to the vertical retrace
+// was paced. Without one, drawing (a worksheet) goes on at full speed and
+// the display shows it as it grows.
+class RetracePacedRun {
+ public:
+  RetracePacedRun();
+  ~RetracePacedRun();
+  RetracePacedRun(const RetracePacedRun&) = delete;
+  RetracePacedRun& operator=(const RetracePacedRun&) = delete;
+
+ private:
+  bool was_paced_;
+};
+
 }  // namespace kos

@@ -91,6 +91,10 @@ struct Machine {
   int graph_colour = 15;
   int graph_bk_colour = 0;
   int write_mode = 0;  // 0 copy, 1 exclusive-or
+  // An animation runs: a keyboard poll that follows new drawing waits for
+  // the display's next refresh, as a program synchronised to the vertical
+  // retrace did. Otherwise (a worksheet) drawing goes on at full speed.
+  bool retrace_paced = false;
 
   // ---- keyboard buffer of key codes (extended keys: 0, scan code)
   std::deque<uint8_t> keys;

@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/list_selector.h"
 #include "platform/crt.h"
+#include "platform/graph.h"
 #include "plot/plot.h"
 #include "settings/run_settings.h"
 #include "settings/setup.h"
@@ -136,7 +137,10 @@ bool EclipticMotionRun() {
   if (SelectBodies == 'Y') PickBodies(BodyMask);
   BeginPlot();
   NoteLaunch();
-  RunEclipticMotion();
+  {
+    RetracePacedRun frames;
+    RunEclipticMotion();
+  }
   EndPlot();
   return true;
 }
@@ -189,7 +193,10 @@ bool SplitScreenRun() {
   const int16_t left_code = PanelCode[2 * left - 1 + outer];
   const int16_t right_code = PanelCode[2 * right - 1 + outer];
   NoteLaunch(left_code, right_code);
-  RunSplitScreen(left_code, right_code);
+  {
+    RetracePacedRun frames;
+    RunSplitScreen(left_code, right_code);
+  }
   EndPlot();
   return true;
 }

@@ -166,5 +166,98 @@ TEST(Png, FailsWithoutAPlaceOrAPicture) {
   EXPECT_FALSE(WritePng(::testing::TempDir() + "empty.png", Picture{}));
 }
 
+// What the display tracker reports as changed, from a state already shown:
+// the cells or pixels that differ, nothing more.
+TEST(DisplayTrackerTest, ReportsOnlyWhatChanged) {
+  struct Case {
+    const char* what;
+    void (*change)(Machine& m);
+    bool blink_on;   // the blink phase of the second picture
+    bool cursor_on;  // the cursor phase of the second picture
+    PictureRect want;
+  };
+  // The first picture: text, the cursor at (10, 5) and shown, blinking
+  // characters at (3, 2) and (70, 20) in their visible phase.
+  const Case cases[] = {
+      {"nothing", [](Machine&) {}, true, true, {}},
+      {"cursor phase", [](Machine&) {}, true, false, {72, 64, 8, 16}},
+      {"cursor moved to the next row",
+       [](Machine& m) { m.cursor_y = 6; },
+       true,
+       true,
+       {72, 64, 8, 32}},
+      {"cursor hidden by its shape",
+       [](Machine& m) { m.cursor_start = 0x20; },
+       true,
+       true,
+       {72, 64, 8, 16}},
+      {"blink phase", [](Machine&) {}, false, true, {2 * 8, 1 * 16, 68 * 8, 19 * 16}},
+      {"one character",
+       [](Machine& m) { m.Cell(40, 12).ch = 'Z'; },
+       true,
+       true,
+       {39 * 8, 11 * 16, 8, 16}},
+      {"one attribute",
+       [](Machine& m) { m.Cell(80, 25).attr = 0x1F; },
+       true,
+       true,
+       {79 * 8, 24 * 16, 8, 16}},
+      {"to graphics",
+       [](Machine& m) { m.mode = DisplayMode::kGraphics; },
+       true,
+       true,
+       {0, 0, 640, 480}},
+  };
+  for (const Case& c : cases) {
+    Machine m;
+    m.cursor_x = 10;
+    m.cursor_y = 5;
+    m.Cell(3, 2) = TextCell{'*', 0x8F};
+    m.Cell(70, 20) = TextCell{'*', 0x8F};
+    DisplayTracker tracker;
+    EXPECT_EQ(tracker.Update(m, true, true), (PictureRect{0, 0, 640, 400})) << c.what;
+    c.change(m);
+    PictureRect got = tracker.Update(m, c.blink_on, c.cursor_on);
+    EXPECT_EQ(got, c.want) << c.what << ": got " << got.x << "," << got.y << " " << got.w << "x"
+                           << got.h;
+    EXPECT_TRUE(tracker.Update(m, c.blink_on, c.cursor_on).Empty()) << c.what << ", again";
+  }
+}
+
+TEST(DisplayTrackerTest, GraphicsReportsThePixelsThatDiffer) {
+  Machine m;
+  m.mode = DisplayMode::kGraphics;
+  DisplayTracker tracker;
+  EXPECT_EQ(tracker.Update(m, true, true), (PictureRect{0, 0, 640, 480}));
+  m.Pixel(100, 200) = 14;
+  EXPECT_EQ(tracker.Update(m, true, true), (PictureRect{100, 200, 1, 1}));
+  m.Pixel(5, 7) = 1;
+  m.Pixel(639, 479) = 2;
+  EXPECT_EQ(tracker.Update(m, true, true), (PictureRect{5, 7, 635, 473}));
+  m.graph_bk_colour = 1;  // every pixel of colour 0 changes
+  EXPECT_EQ(tracker.Update(m, true, true), (PictureRect{0, 0, 640, 480}));
+  tracker.Forget();
+  EXPECT_EQ(tracker.Update(m, true, true), (PictureRect{0, 0, 640, 480}));
+  EXPECT_TRUE(tracker.Update(m, true, true).Empty());
+}
+
+// Drawing only the changed part over the last picture gives the same
+// picture as drawing it whole.
+TEST_F(DisplayTest, APartDrawnOverTheLastPictureMatchesAWholeOne) {
+  m_.cursor_x = 4;
+  m_.cursor_y = 3;
+  m_.Cell(4, 3) = TextCell{'Q', 0x1E};
+  m_.Cell(60, 20) = TextCell{'B', 0x8C};
+  DisplayTracker tracker;
+  Picture kept = RenderDisplay(m_, true, true);
+  tracker.Update(m_, true, true);
+  for (bool phase : {false, true, false}) {
+    m_.Cell(61, 20).ch = phase ? 'x' : 'y';
+    PictureRect changed = tracker.Update(m_, phase, !phase);
+    RenderDisplayRect(m_, phase, !phase, changed, kept);
+    EXPECT_EQ(kept.rgb, RenderDisplay(m_, phase, !phase).rgb) << phase;
+  }
+}
+
 }  // namespace
 }  // namespace kos

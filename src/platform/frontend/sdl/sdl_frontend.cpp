@@ -1,14 +1,20 @@
 #include "platform/frontend/sdl/sdl_frontend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <numeric>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -34,6 +40,10 @@ using std::chrono::milliseconds;
 
 constexpr int kInitialWidth = 960;
 constexpr int kInitialHeight = 720;
+// Below this the picture is too small to read.
+constexpr int kMinimumWidth = 320;
+constexpr int kMinimumHeight = 240;
+constexpr int kIconSize = 32;
 // Blinking characters change every 16 frames of a 60 Hz display, the
 // cursor twice as often.
 constexpr milliseconds kBlinkHalfPeriod{266};
@@ -65,6 +75,105 @@ bool InitVideo() {
     if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
   }
   return false;
+}
+
+// SIGUSR1 asks the window to say on standard error how many pictures it
+// has shown (a check that an idle window stays idle); the signal only
+// sets this flag, read at the next look at the window's events.
+volatile std::sig_atomic_t redraw_report_asked = 0;
+
+void AskForRedrawReport(int) {
+  redraw_report_asked = 1;
+}
+
+// Whether the renderer's graphics library draws with the processor (a
+// software OpenGL, as on a virtual display).
+bool DrawnByProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+      std::strncmp(info.name, "opengl", 6) != 0) {
+    return false;
+  }
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (get_string == nullptr) return false;
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = get_string(kGlRenderer);
+  if (name == nullptr) return false;
+  std::string renderer_name(reinterpret_cast<const char*>(name));
+  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+    if (renderer_name.find(software) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The part of a picture of size `size` put at size `shown` in the window
+// that covers [from, to) of the picture, widened so that both ends fall on
+// whole pixels of the picture and of the window alike: first and last are
+// the picture's, shown_first and shown_last the window's.
+struct AlignedSpan {
+  int first, last, shown_first, shown_last;
+};
+AlignedSpan Align(int from, int to, int size, int shown) {
+  int g = std::gcd(size, shown);
+  int unit = size / g;         // picture pixels in one aligned step
+  int shown_unit = shown / g;  // window pixels in the same step
+  int first = from / unit;
+  int last = (to + unit - 1) / unit;
+  return {first * unit, std::min(size, last * unit), first * shown_unit,
+          std::min(shown, last * shown_unit)};
+}
+
+// Whether a window manager looks after the window. Only an X display can
+// be without one; one that follows the usual conventions says so on the
+// root window. Without it nobody acts on a request for full screen.
+bool HasWindowManager(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return true;
+  }
+  Display* display = info.info.x11.display;
+  Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  int got = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                               &type, &format, &count, &after, &data);
+  bool present = got == Success && type == XA_WINDOW && count == 1;
+  if (data != nullptr) XFree(data);
+  return present;
+}
+
+// The program's own icon, drawn here: the Sun on the Earth's orbit, the
+// Earth on it, in the adapter's colours, on a transparent ground.
+std::vector<uint32_t> IconPixels() {
+  std::vector<uint32_t> pixels(kIconSize * kIconSize, 0);
+  auto argb = [](Rgb c) {
+    return 0xFF000000u | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+  };
+  const double centre = (kIconSize - 1) / 2.0;
+  const double orbit_radius = 12.5;
+  const double earth_x = centre + orbit_radius * 0.7071;
+  const double earth_y = centre - orbit_radius * 0.7071;
+  for (int y = 0; y < kIconSize; ++y) {
+    for (int x = 0; x < kIconSize; ++x) {
+      double r = std::hypot(x - centre, y - centre);
+      double earth = std::hypot(x - earth_x, y - earth_y);
+      uint32_t& p = pixels[y * kIconSize + x];
+      if (earth <= 3.2) {
+        p = argb(kPalette[9]);  // light blue
+      } else if (r <= 6.0) {
+        p = argb(kPalette[14]);  // yellow
+      } else if (std::fabs(r - orbit_radius) <= 0.7) {
+        p = argb(kPalette[7]);  // light grey
+      }
+    }
+  }
+  return pixels;
 }
 
 bool CursorVisible(const Machine& m) {
@@ -133,12 +242,26 @@ class SdlFrontend : public Frontend {
   SDL_Texture* scaled_texture_ = nullptr;  // whole-number enlargement, then smoothed
   int scaled_w_ = 0;
   int scaled_h_ = 0;
+  SDL_Texture* scaled_from_ = nullptr;  // the picture the enlargement now holds
+  Picture picture_;                     // what the picture texture holds
+  DisplayTracker tracker_;              // what changed since it was drawn
+  unsigned long long redraws_ = 0;      // pictures shown so far
+  // The time the last present took: a drawing at full speed gives the
+  // display no more than a quarter of its time.
+  Clock::duration present_cost_{};
   bool targets_supported_ = false;
+  // The renderer draws on the window's own pixels, which keep what was
+  // drawn: a picture can repaint only its changed part.
+  bool keeps_window_ = false;
+  SDL_Rect last_dst_{};  // where the picture was last put in the window
+  Rgb last_margin_{};
   bool vsync_ = false;     // the present can wait for the display's refresh
   bool vsync_on_ = false;  // it does now
   int vsync_suspect_frames_ = 0;
   bool hidden_ = false;
-  bool redraw_ = true;  // the window needs painting whatever the state
+  bool own_full_screen_ = false;  // full screen made without a window manager
+  SDL_Rect windowed_{};           // the window's place before it
+  bool redraw_ = true;            // the window needs painting whatever the state
 
   SdlSpeaker speaker_;
   bool drop_text_ = false;   // the text of the last key press is not a key
@@ -149,6 +272,7 @@ class SdlFrontend : public Frontend {
   Clock::time_point last_present_{};
   Clock::time_point last_refresh_present_{};
   Clock::time_point last_clock_pump_{};
+  Clock::time_point last_poll_pump_{};
   ShownState shown_;
   uint64_t blink_scan_generation_ = ~uint64_t{0};
   bool blink_scan_result_ = false;
@@ -180,16 +304,37 @@ bool SdlFrontend::Open() {
                        kInitialHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return false;
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer_ != nullptr && DrawnByProcessor(renderer_)) {
+    // A graphics library that draws with the processor repaints the whole
+    // window for every picture; SDL's own drawing on the window's pixels
+    // can repaint just what changed.
+    // The window's pixels are then the display's own (shared memory), not
+    // a texture of that same library.
+    SDL_DestroyRenderer(renderer_);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) return false;
+  // After the renderer, which may have made the window anew for its kind.
+  SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
+  std::vector<uint32_t> icon = IconPixels();
+  SDL_Surface* icon_surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      icon.data(), kIconSize, kIconSize, 32, kIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (icon_surface != nullptr) {
+    SDL_SetWindowIcon(window_, icon_surface);
+    SDL_FreeSurface(icon_surface);
+  }
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     vsync_ = vsync_on_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     targets_supported_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    keeps_window_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   }
   ReadRefreshInterval();
   SDL_StartTextInput();
+  std::signal(SIGUSR1, AskForRedrawReport);
 
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -201,6 +346,10 @@ bool SdlFrontend::Open() {
 // ---- events and keys
 
 void SdlFrontend::PumpEvents(Machine& m) {
+  if (redraw_report_asked != 0) {
+    redraw_report_asked = 0;
+    std::fprintf(stderr, "kosmora: %llu redraws\n", redraws_);
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(m, event);
 }
@@ -223,8 +372,16 @@ void SdlFrontend::HandleEvent(Machine& m, const SDL_Event& event) {
           hidden_ = false;
           redraw_ = true;
           break;
-        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          // Without a window manager nobody else keeps the smallest size.
+          if (!own_full_screen_ &&
+              (event.window.data1 < kMinimumWidth || event.window.data2 < kMinimumHeight)) {
+            SDL_SetWindowSize(window_, std::max(event.window.data1, kMinimumWidth),
+                              std::max(event.window.data2, kMinimumHeight));
+          }
+          redraw_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
           redraw_ = true;
           break;
         case SDL_WINDOWEVENT_MOVED:
@@ -236,6 +393,7 @@ void SdlFrontend::HandleEvent(Machine& m, const SDL_Event& event) {
       }
       break;
     case SDL_RENDER_TARGETS_RESET:
+      scaled_from_ = nullptr;
       redraw_ = true;
       break;
     case SDL_RENDER_DEVICE_RESET:
@@ -244,6 +402,7 @@ void SdlFrontend::HandleEvent(Machine& m, const SDL_Event& event) {
         if (*t != nullptr) SDL_DestroyTexture(*t);
         *t = nullptr;
       }
+      scaled_from_ = nullptr;
       redraw_ = true;
       break;
     case SDL_KEYDOWN: {
@@ -282,9 +441,32 @@ void SdlFrontend::DeliverKeys(Machine& m, const std::vector<uint8_t>& codes) {
 }
 
 void SdlFrontend::ToggleFullScreen() {
-  Uint32 flags = SDL_GetWindowFlags(window_);
-  bool full = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  bool full =
+      own_full_screen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (own_full_screen_) {
+    // Back to the window as it was.
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    own_full_screen_ = false;
+  } else if (full) {
+    SDL_SetWindowFullscreen(window_, 0);
+  } else if (!HasWindowManager(window_)) {
+    // Nobody would act on the request: the window itself is made to cover
+    // its display, without a frame, and is given back as it was after.
+    SDL_Rect bounds{};
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    SDL_RaiseWindow(window_);
+    own_full_screen_ = true;
+  } else {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
   // The PC had no mouse pointer on its screen; in a window it stays for the
   // window's own controls.
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
@@ -353,11 +535,32 @@ void SdlFrontend::SetVsync(bool on) {
 }
 
 void SdlFrontend::Present(Machine& m, const ShownState& state, bool at_refresh) {
-  Picture picture = RenderDisplay(m, state.blink_on, state.cursor_on);
-  SDL_Texture*& texture = picture.height == kGraphHeight ? graph_texture_ : text_texture_;
+  const auto started = Clock::now();
+  const bool graphics = m.mode == DisplayMode::kGraphics;
+  const int height = graphics ? kGraphHeight : kTextPictureHeight;
+  if (picture_.width != kGraphWidth || picture_.height != height) {
+    picture_.width = kGraphWidth;
+    picture_.height = height;
+    picture_.rgb.assign(static_cast<size_t>(picture_.width) * picture_.height * 3, 0);
+    tracker_.Forget();
+  }
+  SDL_Texture*& texture = graphics ? graph_texture_ : text_texture_;
   if (texture == nullptr) {
     texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                picture.width, picture.height);
+                                picture_.width, picture_.height);
+    tracker_.Forget();
+  }
+  // Only what changed is drawn again and sent to the texture: a blink of the
+  // cursor is one cell, a step of a worksheet a few dots.
+  PictureRect changed = tracker_.Update(m, state.blink_on, state.cursor_on);
+  if (!changed.Empty()) {
+    RenderDisplayRect(m, state.blink_on, state.cursor_on, changed, picture_);
+    if (texture != nullptr) {
+      SDL_Rect rect{changed.x, changed.y, changed.w, changed.h};
+      const uint8_t* pixels =
+          picture_.rgb.data() + (static_cast<size_t>(changed.y) * picture_.width + changed.x) * 3;
+      SDL_UpdateTexture(texture, &rect, pixels, picture_.width * 3);
+    }
   }
   int out_w = 0;
   int out_h = 0;
@@ -372,56 +575,109 @@ void SdlFrontend::Present(Machine& m, const ShownState& state, bool at_refresh) 
   dst.x = (out_w - dst.w) / 2;
   dst.y = (out_h - dst.h) / 2;
 
+  Rgb margin{0, 0, 0};
+  if (m.mode == DisplayMode::kText) margin = kPalette[m.border & 0x0F];
+  // Where the window keeps its pixels and only the picture's inside
+  // changed, only that part is painted again.
+  const bool whole = redraw_ || !keeps_window_ || !targets_supported_ || scaled_from_ != texture ||
+                     dst.x != last_dst_.x || dst.y != last_dst_.y || dst.w != last_dst_.w ||
+                     dst.h != last_dst_.h || margin.r != last_margin_.r ||
+                     margin.g != last_margin_.g || margin.b != last_margin_.b;
+  if (!whole && changed.Empty()) {
+    // Nothing that shows has changed.
+    shown_ = state;
+    return;
+  }
+  last_dst_ = dst;
+  last_margin_ = margin;
   // The whole window, whatever size changes the renderer has not been told of
   // (a switch to full screen need not report one).
   SDL_RenderSetViewport(renderer_, nullptr);
-  Rgb margin{0, 0, 0};
-  if (m.mode == DisplayMode::kText) margin = kPalette[m.border & 0x0F];
-  SDL_SetRenderDrawColor(renderer_, margin.r, margin.g, margin.b, 255);
-  SDL_RenderClear(renderer_);
+  if (whole) {
+    SDL_SetRenderDrawColor(renderer_, margin.r, margin.g, margin.b, 255);
+    SDL_RenderClear(renderer_);
+  }
 
   if (texture != nullptr && dst.w > 0 && dst.h > 0) {
-    SDL_UpdateTexture(texture, nullptr, picture.rgb.data(), picture.width * 3);
     SDL_Texture* shown = texture;
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     if (targets_supported_) {
       // Pixels are first enlarged whole-number times without smoothing, then
       // scaled to the window smoothly: sharp glyphs without uneven rows.
-      int w = picture.width * std::max(1, (dst.w + picture.width - 1) / picture.width);
-      int h = picture.height * std::max(1, (dst.h + picture.height - 1) / picture.height);
+      int kx = std::max(1, (dst.w + picture_.width - 1) / picture_.width);
+      int ky = std::max(1, (dst.h + picture_.height - 1) / picture_.height);
+      int w = picture_.width * kx;
+      int h = picture_.height * ky;
       if (scaled_texture_ == nullptr || w != scaled_w_ || h != scaled_h_) {
         if (scaled_texture_ != nullptr) SDL_DestroyTexture(scaled_texture_);
         scaled_texture_ =
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         scaled_w_ = w;
         scaled_h_ = h;
+        scaled_from_ = nullptr;
       }
+      // The enlargement keeps what it holds: only the changed part, or all
+      // of it after a change of mode or size, is enlarged again.
+      SDL_Rect from{0, 0, picture_.width, picture_.height};
+      if (scaled_from_ == texture) from = {changed.x, changed.y, changed.w, changed.h};
       if (scaled_texture_ != nullptr && SDL_SetRenderTarget(renderer_, scaled_texture_) == 0) {
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-        SDL_RenderCopy(renderer_, texture, nullptr, nullptr);
+        if (from.w > 0 && from.h > 0) {
+          SDL_Rect to{from.x * kx, from.y * ky, from.w * kx, from.h * ky};
+          SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+          SDL_RenderCopy(renderer_, texture, &from, &to);
+        }
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderSetViewport(renderer_, nullptr);
         SDL_SetTextureScaleMode(scaled_texture_, SDL_ScaleModeLinear);
         shown = scaled_texture_;
+        scaled_from_ = texture;
+      } else {
+        scaled_from_ = nullptr;
       }
     }
-    SDL_RenderCopy(renderer_, shown, nullptr, &dst);
+    if (whole || shown != scaled_texture_) {
+      SDL_RenderCopy(renderer_, shown, nullptr, &dst);
+    } else {
+      // The changed part, widened to whole pixels of both sizes and by one
+      // step more on each side so that the smoothing at its edges sees the
+      // same neighbours as a whole copy, is copied clipped to that part.
+      const int kx = scaled_w_ / picture_.width;
+      const int ky = scaled_h_ / picture_.height;
+      AlignedSpan x = Align(changed.x * kx, (changed.x + changed.w) * kx, scaled_w_, dst.w);
+      AlignedSpan y = Align(changed.y * ky, (changed.y + changed.h) * ky, scaled_h_, dst.h);
+      SDL_Rect clip{dst.x + x.shown_first, dst.y + y.shown_first, x.shown_last - x.shown_first,
+                    y.shown_last - y.shown_first};
+      AlignedSpan wx =
+          Align(std::max(0, x.first - 1), std::min(scaled_w_, x.last + 1), scaled_w_, dst.w);
+      AlignedSpan wy =
+          Align(std::max(0, y.first - 1), std::min(scaled_h_, y.last + 1), scaled_h_, dst.h);
+      SDL_Rect from{wx.first, wy.first, wx.last - wx.first, wy.last - wy.first};
+      SDL_Rect to{dst.x + wx.shown_first, dst.y + wy.shown_first, wx.shown_last - wx.shown_first,
+                  wy.shown_last - wy.shown_first};
+      SDL_RenderSetClipRect(renderer_, &clip);
+      SDL_RenderCopy(renderer_, shown, &from, &to);
+      SDL_RenderSetClipRect(renderer_, nullptr);
+    }
   }
   // Only a frame of an animation waits for the refresh: a picture shown
   // during a delay, a clock read or a key wait must not hold the program up.
   SetVsync(at_refresh && vsync_);
   SDL_RenderPresent(renderer_);
+  ++redraws_;
   shown_ = state;
   redraw_ = false;
   last_present_ = Clock::now();
+  present_cost_ = last_present_ - started;
 }
 
 void SdlFrontend::PresentIfDue(Machine& m) {
+  if (hidden_) return;
   auto now = Clock::now();
   ShownState state = StateAt(m, now);
-  if ((redraw_ || !(state == shown_)) && now - last_present_ >= refresh_interval_) {
-    Present(m, state);
-  }
+  // A slow display (one drawn by the processor) is given no more than a
+  // quarter of the time, so that what it shows does not hold back drawing.
+  auto spacing = std::max<Clock::duration>(refresh_interval_, 3 * present_cost_);
+  if ((redraw_ || !(state == shown_)) && now - last_present_ >= spacing) Present(m, state);
 }
 
 void SdlFrontend::PresentAtRefresh(Machine& m) {
@@ -433,6 +689,7 @@ void SdlFrontend::PresentAtRefresh(Machine& m) {
     auto next = epoch_ + ((now - epoch_) / interval + 1) * interval;
     std::this_thread::sleep_until(next);
   }
+  if (hidden_) return;  // the pace is kept, but nothing is drawn
   Present(m, StateAt(m, Clock::now()), !wait_by_timer);
   if (!wait_by_timer) {
     // The present should have waited for the refresh; when it keeps
@@ -454,11 +711,12 @@ void SdlFrontend::WaitForKey(Machine& m) {
   while (m.keys.empty()) {
     auto now = Clock::now();
     ShownState state = StateAt(m, now);
-    if (redraw_ || !(state == shown_)) Present(m, state);
+    if (!hidden_ && (redraw_ || !(state == shown_))) Present(m, state);
     // Sleep until an event comes, the blinking needs the next picture or
-    // the silent sound output is to be closed.
+    // the silent sound output is to be closed; a hidden window does not
+    // blink.
     speaker_.CloseIfIdle();
-    int timeout_ms = MillisecondsToNextPhase(m, Clock::now());
+    int timeout_ms = hidden_ ? -1 : MillisecondsToNextPhase(m, Clock::now());
     int close_ms = speaker_.MillisecondsToIdleClose();
     if (close_ms >= 0 && (timeout_ms < 0 || close_ms < timeout_ms)) timeout_ms = close_ms;
     SDL_Event event;
@@ -470,11 +728,18 @@ void SdlFrontend::WaitForKey(Machine& m) {
 }
 
 void SdlFrontend::PollKeys(Machine& m) {
-  PumpEvents(m);
-  if (m.generation != shown_.generation) {
+  if (m.retrace_paced && m.generation != shown_.generation) {
+    // A frame of an animation: it is shown at the display's next refresh.
+    PumpEvents(m);
     PresentAtRefresh(m);
     PumpEvents(m);
-  } else {
+    return;
+  }
+  // Drawing at full speed (a worksheet) looks at the window now and then.
+  auto now = Clock::now();
+  if (now - last_poll_pump_ >= kClockPumpInterval) {
+    last_poll_pump_ = now;
+    PumpEvents(m);
     PresentIfDue(m);
   }
 }
@@ -518,9 +783,9 @@ void SdlFrontend::Delay(Machine& m, int delay_ms) {
     }
     long long wait_ms = left.count() - 1;
     // Wake for the next blink phase or a picture that is due.
-    int phase_ms = MillisecondsToNextPhase(m, now);
+    int phase_ms = hidden_ ? -1 : MillisecondsToNextPhase(m, now);
     if (phase_ms >= 0) wait_ms = std::min<long long>(wait_ms, std::max(1, phase_ms));
-    if (redraw_ || m.generation != shown_.generation) {
+    if (!hidden_ && (redraw_ || m.generation != shown_.generation)) {
       auto due = duration_cast<milliseconds>(last_present_ + refresh_interval_ - now);
       wait_ms = std::min<long long>(wait_ms, std::max<long long>(1, due.count() + 1));
     }
