@@ -25,7 +25,18 @@ void LaserLine(WorldPoint p1, WorldPoint p2, double mag, double off_x, double of
 // Text in the printer's 10-pitch font; justification "l", "c" or "r"
 // (lower case only).
 void LaserText(char justification, WorldPoint point, const std::string& text);
-// A circle of radius_inches around the point.
+// A circle of radius_inches around the point, drawn as eight arcs.
 void LaserCircle(WorldPoint centre, double radius_inches);
+
+// Text at dot (x, y) of the page in font style 0 (16.67 pitch, 8.5 point),
+// 1 (10 pitch, 12 point, PC symbol set; style 1 stands 11 dots lower) or 2
+// (the same in bold): the symbol set and font commands, then the cursor
+// moved to column x / width and row y / 50 (width 18 dots for style 0, 30
+// otherwise), then the text. Any other style sends nothing.
+void PclText(int x, int y, int16_t style, const std::string& text);
+// A horizontal or vertical line from dot (x1, y1) to (x2, y2) (rounded to
+// whole dots) as a solid rectangle its length long and 2w + 1 dots thick,
+// centred on the line.
+void PclRectangleLine(double x1, double y1, double x2, double y2, int16_t w);
 
 }  // namespace kos
