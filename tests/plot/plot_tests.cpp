@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/frontend/headless/headless.h"
 #include "platform/graph.h"
 #include "platform/printer.h"
 #include "platform/printer_sink.h"
@@ -131,7 +132,25 @@ TEST_F(PlotLineWrappedTest, PiecesAcrossTheSeam) {
   SetWriteMode(kCopyPut);
 }
 
-using PlotLayerTest = GraphicsTest;
+// The plotting layer on every device: the printers poll the keyboard (an
+// empty key script) and print into a file of their own.
+class PlotLayerTest : public GraphicsTest {
+ protected:
+  void SetUp() override {
+    GraphicsTest::SetUp();
+    m_.frontend = &keyboard_;
+    dir_ = testing::MakeWorkDir(false);
+    SetPrinterDestination(dir_ + "/out.prn");
+  }
+  void TearDown() override {
+    SetPrinterDestination(kDefaultPrinterDestination);
+    m_.frontend = nullptr;
+    std::filesystem::remove_all(dir_);
+    GraphicsTest::TearDown();
+  }
+  HeadlessFrontend keyboard_{HeadlessOptions{}};
+  std::string dir_;
+};
 
 TEST_F(PlotLayerTest, StarSizeAtTheThresholds) {
   struct Case {
@@ -209,6 +228,7 @@ TEST_F(PlotLayerTest, PrinterDevicesLeaveTheScreenAlone) {
     EXPECT_EQ(m_.mode, DisplayMode::kGraphics);
     EXPECT_EQ(frame(), before) << "device " << device;
   }
+  EXPECT_FALSE(testing::ReadFile(dir_ + "/out.prn").empty());
 }
 
 TEST_F(PlotLayerTest, EveryPrintedPageIsOnePrintJob) {

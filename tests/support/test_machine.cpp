@@ -1,6 +1,10 @@
 #include "support/test_machine.h"
 
+#include <filesystem>
+
 #include "platform/fonts.h"
+#include "platform/printer.h"
+#include "support/golden.h"
 
 namespace kos::testing {
 
@@ -26,10 +30,18 @@ TestMachine::TestMachine(const std::string& keys, const std::string& snap_dir)
   machine_->fonts = LoadConsoleFonts();
   machine_->frontend = frontend_.get();
   AttachMachine(machine_.get());
+  printer_dir_ = MakeWorkDir(false);
+  SetPrinterDestination(printer_dir_ + "/LPT1.PRN");
 }
 
 TestMachine::~TestMachine() {
   AttachMachine(nullptr);
+  machine_.reset();  // closes the printer file
+  std::filesystem::remove_all(printer_dir_);
+}
+
+std::string TestMachine::Printed() const {
+  return ReadFile(printer_dir_ + "/LPT1.PRN");
 }
 
 std::string TestMachine::Row(int row) const {

@@ -1,6 +1,7 @@
 // A machine for unit tests, driven by the headless front-end: keys come from
 // a key script in the headless syntax ("y{Enter}", "[ab]", "{Alt-X}", ...).
-// When the script is used up, a blocking read throws HaltExit{3}.
+// When the script is used up, a blocking read throws HaltExit{3}. Its
+// printer prints into a file of its own, removed with the machine.
 #pragma once
 
 #include <memory>
@@ -29,11 +30,14 @@ class TestMachine {
   long beeps() const { return machine_->beeps; }
   // Replaces the key script (the clock goes on).
   void SetKeys(const std::string& keys);
+  // Every byte sent to the printer so far.
+  std::string Printed() const;
 
  private:
   std::unique_ptr<Machine> machine_;
   std::unique_ptr<HeadlessFrontend> frontend_;
   std::string snap_dir_;
+  std::string printer_dir_;
 };
 
 }  // namespace kos::testing
