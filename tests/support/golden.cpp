@@ -56,9 +56,10 @@ void WriteFile(const std::string& path, const std::string& data) {
   out << data;
 }
 
-void PutSetupFile(const std::string& dir, char colour_mode) {
+void PutSetupFile(const std::string& dir, char colour_mode, char printer_type) {
   SetupRecord record;
   record.ColorMode = colour_mode;
+  record.PrinterType = printer_type;
   SetupBytes bytes = EncodeSetup(record);
   WriteFile(dir + "/kosetup4.1", std::string(bytes.begin(), bytes.end()));
 }
@@ -198,6 +199,27 @@ std::string DiffPng(const std::string& want_path, const std::string& got_path) {
   return out.str();
 }
 
+// Printer streams are bytes, not lines: the first difference, with the
+// bytes around it in hexadecimal.
+std::string DiffBytes(const std::string& want, const std::string& got) {
+  size_t at = 0;
+  while (at < want.size() && at < got.size() && want[at] == got[at]) ++at;
+  auto hex = [at](const std::string& s) {
+    std::ostringstream out;
+    const size_t from = at < 16 ? 0 : at - 16;
+    for (size_t i = from; i < std::min(s.size(), at + 16); ++i) {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%02x", static_cast<unsigned char>(s[i]));
+      out << (i == at ? "[" : " ") << buf << (i == at ? "]" : "");
+    }
+    return out.str();
+  };
+  std::ostringstream out;
+  out << "streams of " << got.size() << " bytes (want " << want.size() << ") differ first at byte "
+      << at << "\n  want" << hex(want) << "\n  got " << hex(got) << "\n";
+  return out.str();
+}
+
 }  // namespace
 
 std::string CompareWithGolden(const std::string& name, const std::string& actual) {
@@ -214,6 +236,7 @@ std::string CompareWithGolden(const std::string& name, const std::string& actual
   std::string want = ReadFile(golden);
   std::string got = ReadFile(actual);
   if (want == got) return "";
+  if (fs::path(name).extension() == ".prn") return DiffBytes(want, got);
   return DiffText(want, got);
 }
 

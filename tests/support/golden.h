@@ -31,15 +31,17 @@ RunResult RunKosmora(const std::vector<std::string>& args, const std::string& wo
 RunResult RunHeadless(const std::string& keys, const std::string& workdir,
                       const std::vector<std::string>& extra = {});
 
-// Writes a setup file "kosetup4.1" with the defaults and colour_mode ('C'
-// or 'M') into dir, so that a run starts without the colour question.
-void PutSetupFile(const std::string& dir, char colour_mode = 'C');
+// Writes a setup file "kosetup4.1" with the defaults, colour_mode ('C' or
+// 'M') and printer_type ('L', 'N' or 'T') into dir, so that a run starts
+// without the colour question.
+void PutSetupFile(const std::string& dir, char colour_mode = 'C', char printer_type = 'L');
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& data);
 
 // Compares the file actual with tests/golden/NAME: text files line by line
-// (a readable diff on failure), PNG pictures pixel by pixel. Returns an
+// (a readable diff on failure), PNG pictures pixel by pixel, printer
+// streams (".prn") byte by byte. Returns an
 // empty string when they match, else a description of the difference.
 std::string CompareWithGolden(const std::string& name, const std::string& actual);
 
