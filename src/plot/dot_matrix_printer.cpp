@@ -9,6 +9,7 @@
 #include "platform/crt.h"
 #include "platform/keys.h"
 #include "platform/printer.h"
+#include "state/program_state.h"
 
 namespace kos {
 
@@ -25,6 +26,8 @@ int16_t ClipBelowY = 720;
 
 std::vector<std::unique_ptr<std::array<uint8_t, kBandBytes>>> PageBands;
 std::vector<uint16_t> BandLength;
+
+const StateReset kDotMatrixPrinterReset{ResetDotMatrixPrinter};
 
 // clang-format off
 const std::array<std::array<uint8_t, kGlyphColumns>, 59> GlyphTable = {{

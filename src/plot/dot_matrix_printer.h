@@ -82,7 +82,7 @@ void PrintBands();
 // Esc (or Alt-X) while it is not ready gives up the byte.
 void SendRawByte(uint8_t byte);
 
-// Frees the bitmap and puts the page geometry back to its start (tests).
+// Frees the bitmap and puts the page geometry back to its start.
 void ResetDotMatrixPrinter();
 
 // ---- device operations (OutputDevice "N" or "T")

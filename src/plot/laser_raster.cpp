@@ -8,10 +8,13 @@
 
 #include "platform/printer.h"
 #include "plot/dot_matrix_printer.h"
+#include "state/program_state.h"
 
 namespace kos {
 
 std::array<uint8_t, kRasterDots * kRasterRowBytes> ScratchRaster{};
+
+const StateReset kScratchRasterReset{ClearRaster};
 
 namespace {
 

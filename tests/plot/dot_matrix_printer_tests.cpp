@@ -15,6 +15,7 @@
 #include "platform/printer.h"
 #include "plot/dot_matrix_printer.h"
 #include "plot/plot.h"
+#include "state/program_state.h"
 #include "support/test_machine.h"
 
 namespace kos {
@@ -86,16 +87,13 @@ class DotMatrixTest : public ::testing::Test {
   void Start(char kind, const std::string& keys = "") {
     tm_.reset();
     tm_ = std::make_unique<testing::TestMachine>(keys);
-    ResetConsoleState();
-    ResetPlotSettings();
-    ResetDotMatrixPrinter();
+    ResetProgramState();
     OutputDevice = kind;
     DotBeginPage();
   }
   void SetUp() override { Start('N'); }
   void TearDown() override {
-    ResetDotMatrixPrinter();
-    ResetPlotSettings();
+    ResetProgramState();
     tm_.reset();
   }
   // Ends the page and gives everything printed.

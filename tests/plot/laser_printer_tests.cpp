@@ -18,6 +18,7 @@
 #include "plot/laser_printer.h"
 #include "plot/laser_raster.h"
 #include "plot/plot.h"
+#include "state/program_state.h"
 #include "support/golden.h"
 #include "support/test_machine.h"
 
@@ -84,15 +85,13 @@ class LaserTest : public ::testing::Test {
  protected:
   void SetUp() override {
     tm_ = std::make_unique<testing::TestMachine>();
-    ResetPlotSettings();
-    ResetDotMatrixPrinter();
+    ResetProgramState();
     OutputDevice = 'L';
     SetPageGeometry('L');
     SetClipBounds();
   }
   void TearDown() override {
-    ResetDotMatrixPrinter();
-    ResetPlotSettings();
+    ResetProgramState();
     tm_.reset();
   }
   // What one drawing call sends.

@@ -12,6 +12,8 @@
 #include "console/forms.h"
 #include "console/help_viewer.h"
 #include "console/list_selector.h"
+#include "plot/dot_matrix_printer.h"
+#include "plot/laser_raster.h"
 #include "plot/plot.h"
 #include "plot/screen.h"
 #include "settings/colours.h"
@@ -46,6 +48,13 @@ TEST(ProgramState, EverySubsystemsStateIsReset) {
       {"list selector", [] { ListItems[1] = "item"; }, [] { return ListItems[1].empty(); }},
       {"plot settings", [] { OutputDevice = 'L'; }, [] { return OutputDevice == 'S'; }},
       {"screen", [] { MaxX = 639; }, [] { return MaxX == 0; }},
+      {"printer page",
+       [] {
+         SetPageGeometry('L');
+         BandLength.assign(75, 1);
+       },
+       [] { return PageMaxX == 959 && BandLength.empty(); }},
+      {"laser raster", [] { ScratchRaster[100] = 0xFF; }, [] { return ScratchRaster[100] == 0; }},
       {"setup", [] { kos::Setup.ColorMode = 'C'; }, [] { return kos::Setup.ColorMode == 'M'; }},
       {"body colours", [] { BodyColors.fill(15); }, [] { return BodyColors[kSun] == 14; }},
       {"run settings", [] { StartYear = 1992; }, [] { return StartYear == 0; }},
