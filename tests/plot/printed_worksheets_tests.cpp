@@ -19,24 +19,28 @@ const std::string kEsc = "\x1b";
 const std::string kCrLf = "\r\n";
 
 constexpr const char* kToWorksheets = "x{Down}{Down}{Down}{Enter}";
-constexpr const char* kConfirmOrbitOptions = "{Enter}{Enter}{Enter}{Enter}Y";
+// Keys that confirm an options screen as proposed, from its first field.
+constexpr const char* kConfirmOrbitOptions = "{Enter}{Enter}{Enter}{Enter}Y";  // entries 3..6
+constexpr const char* kConfirmTimeLineOptions = "{Enter}{Enter}{Enter}Y";      // entries 1, 2
 // Holds the next key back until the trace (or the printing) is done.
 constexpr const char* kWait = "{idle:600000}";
 
+// The keys from the start to the "Send to Printer? (Y/N)" of a worksheet,
+// with its options as proposed.
 std::string WorksheetKeys(int entry) {
   std::string keys = kToWorksheets;
   for (int i = 1; i < entry; ++i) keys += "{Down}";
-  return keys + "{Enter}" + kConfirmOrbitOptions + kWait;
+  return keys + "{Enter}" + (entry <= 2 ? kConfirmTimeLineOptions : kConfirmOrbitOptions) + kWait;
 }
 
-// The orbit worksheets: their entry in the worksheets menu and their name
-// in tests/golden/printer/.
+// The worksheets: their entry in the worksheets menu and their name in
+// tests/golden/printer/.
 struct Sheet {
   int entry;
   const char* name;
 };
-constexpr Sheet kOrbitSheets[] = {
-    {3, "helio_inner"}, {4, "helio_outer"}, {5, "geo_inner"}, {6, "geo_outer"}};
+constexpr Sheet kSheets[] = {{1, "zodiac_time_line"}, {2, "solar_time_line"}, {3, "helio_inner"},
+                             {4, "helio_outer"},      {5, "geo_inner"},       {6, "geo_outer"}};
 
 class PrintedWorksheets : public ::testing::Test {
  protected:
@@ -99,8 +103,8 @@ bool ReadDotPage(const std::string& s, DotPage& page) {
   return true;
 }
 
-TEST_F(PrintedWorksheets, EachOrbitWorksheetOnEachPrinter) {
-  for (const Sheet& sheet : kOrbitSheets) {
+TEST_F(PrintedWorksheets, EachWorksheetOnEachPrinter) {
+  for (const Sheet& sheet : kSheets) {
     for (char kind : {'L', 'N', 'T'}) {
       const std::string keys =
           WorksheetKeys(sheet.entry) + "Y " + kWait + "{snap:back}{Esc}{snap:main}";
