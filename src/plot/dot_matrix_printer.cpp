@@ -135,20 +135,20 @@ void SendBytes(std::initializer_list<uint8_t> bytes) {
   for (uint8_t b : bytes) PrinterWrite(&b, 1);
 }
 
-// Whether the printing of the page is to stop: Esc, or Alt-X, which leaves
-// the program from every wait.
+// Whether the printing of the page is to stop: Esc was typed.
 bool Stopped() {
   return EscPressed || AltXPressed;
 }
 
-// Waits for the printer; true when Esc or Alt-X ended the wait.
+// Waits for the printer; true when Esc ended the wait (Alt-X leaves the
+// program there).
 bool WaitForPrinter() {
   WaitPrinterReady();
   return Stopped();
 }
 
 // Reads a waiting key and every key behind it: Esc sets EscPressed, Alt-X
-// AltXPressed; other keys are ignored.
+// leaves the program, as at every key read; other keys are ignored.
 void ReadWaitingKeys() {
   if (!KeyPressed()) return;
   const uint8_t first = ReadKeyCode();
@@ -158,6 +158,7 @@ void ReadWaitingKeys() {
     EscPressed = true;
   } else if (first == 0 && second == kScanAltX) {
     AltXPressed = true;
+    LeaveProgram();
   }
 }
 

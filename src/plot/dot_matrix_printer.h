@@ -75,11 +75,11 @@ void SetDot(int x, int y);
 // Sets the dot only when the clip bounds contain it.
 void SetDotClipped(int x, int y);
 // Prints the page: the console line "(PRINTING--TYPE <ESC> TO ABORT)", then
-// the bands, top first, each after a wait for the printer. Esc (or Alt-X)
-// stops it and leaves EscPressed (AltXPressed) set.
+// the bands, top first, each after a wait for the printer. Esc stops it and
+// leaves EscPressed set; Alt-X leaves the program.
 void PrintBands();
 // Hands one byte to the BIOS printer service once the printer is ready;
-// Esc (or Alt-X) while it is not ready gives up the byte.
+// Esc while it is not ready gives up the byte; Alt-X leaves the program.
 void SendRawByte(uint8_t byte);
 
 // Frees the bitmap and puts the page geometry back to its start.

@@ -13,6 +13,7 @@
 #include "platform/crt.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
+#include "platform/runtime.h"
 #include "plot/dot_matrix_printer.h"
 #include "plot/plot.h"
 #include "state/program_state.h"
@@ -312,38 +313,51 @@ TEST_F(DotMatrixTest, PrintingShowsItsLineOnTheConsole) {
   EXPECT_LT(tm_->machine().cursor_start, 0x20) << "the cursor is shown";
 }
 
-// Esc (or Alt-X) stops the bands; the form feed still follows. The key
-// script's first key comes 5 ms after the printing starts; every band
-// polls the keyboard a few times, each poll 1 ms.
+// Esc stops the bands; the form feed still follows. Alt-X leaves the
+// program at once. The key script's first key comes 5 ms after the
+// printing starts; every band polls the keyboard a few times, each poll
+// 1 ms.
 TEST_F(DotMatrixTest, StoppingThePrinting) {
   const std::string full = PageStream(Repeat(kCrLf, 90));
   struct Case {
     const char* what;
     uint8_t status;  // at the start of the printing
     const char* keys;
-    bool esc, alt_x, whole_page;
+    enum { kWholePage, kEscaped, kLeft } end;
   } cases[] = {
-      {"another key has no effect", kPrinterReady, "{idle:20}a", false, false, true},
-      {"Esc before a band", kPrinterReady, "{idle:20}{Esc}", true, false, false},
-      {"Alt-X before a band", kPrinterReady, "{idle:20}{Alt-X}", false, true, false},
-      {"a busy printer is waited for", kPrinterBusy, "{idle:30}{printer:ready}a", false, false,
-       true},
-      {"Esc while the printer is busy", kPrinterBusy, "{idle:30}{Esc}", true, false, false},
-      {"Esc while out of paper", kPrinterNoPaper, "{idle:30}{Esc}", true, false, false},
-      {"Alt-X while busy", kPrinterBusy, "{idle:30}{Alt-X}", false, true, false},
+      {"another key has no effect", kPrinterReady, "{idle:20}a", Case::kWholePage},
+      {"Esc before a band", kPrinterReady, "{idle:20}{Esc}", Case::kEscaped},
+      {"Alt-X before a band", kPrinterReady, "{idle:20}{Alt-X}", Case::kLeft},
+      {"a busy printer is waited for", kPrinterBusy, "{idle:30}{printer:ready}a", Case::kWholePage},
+      {"Esc while the printer is busy", kPrinterBusy, "{idle:30}{Esc}", Case::kEscaped},
+      {"Esc while out of paper", kPrinterNoPaper, "{idle:30}{Esc}", Case::kEscaped},
+      {"Alt-X while busy", kPrinterBusy, "{idle:30}{Alt-X}", Case::kLeft},
   };
   for (const Case& c : cases) {
     Start('N', c.keys);
     tm_->machine().printer_status = c.status;
     SetDot(10, 10);
-    const std::string printed = Print();
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(EscPressed, c.esc);
-    EXPECT_EQ(AltXPressed, c.alt_x);
+    std::string printed;
+    int halt_code = -1;
+    try {
+      printed = Print();
+    } catch (const HaltExit& e) {
+      halt_code = e.code;
+      printed = tm_->Printed();
+    }
+    if (c.end == Case::kLeft) {
+      EXPECT_EQ(halt_code, 0) << "the program ends";
+      EXPECT_TRUE(printed.empty() || printed.back() != '\f') << "no page is ejected";
+      EXPECT_LT(printed.size(), full.size());
+      continue;
+    }
+    EXPECT_EQ(halt_code, -1);
+    EXPECT_EQ(EscPressed, c.end == Case::kEscaped);
     EXPECT_TRUE(PageBands.empty());
     ASSERT_FALSE(printed.empty());
     EXPECT_EQ(printed.back(), '\f');
-    if (c.whole_page) {
+    if (c.end == Case::kWholePage) {
       EXPECT_EQ(printed.size(), full.size() + 4 + 11);
       continue;
     }

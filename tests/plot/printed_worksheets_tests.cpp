@@ -182,15 +182,13 @@ TEST_F(PrintedWorksheets, WaysOutOfADotMatrixPage) {
     const char* what;
     std::string keys;
     int status;
-    bool some_bands;  // else nothing but the form feed
+    std::string printed;  // empty: some bands, then the form feed
   } cases[] = {
-      {"Esc while the bands print", WorksheetKeys(3) + "Y {idle:250}{Esc}{snap:back}", 3, true},
+      {"Esc while the bands print", WorksheetKeys(3) + "Y {idle:250}{Esc}{snap:back}", 3, ""},
       {"Esc while the printer is busy",
-       WorksheetKeys(3) + "Y{printer:busy} {idle:400}{Esc}{snap:back}", 3, false},
+       WorksheetKeys(3) + "Y{printer:busy} {idle:400}{Esc}{snap:back}", 3, "\f"},
       {"Esc while out of paper", WorksheetKeys(3) + "Y{printer:nopaper} {idle:400}{Esc}{snap:back}",
-       3, false},
-      {"Alt-X while the printer is busy", WorksheetKeys(3) + "Y{printer:busy} {idle:400}{Alt-X}", 0,
-       false},
+       3, "\f"},
   };
   for (const Case& c : cases) {
     const testing::RunResult r = Run('N', c.keys);
@@ -199,22 +197,24 @@ TEST_F(PrintedWorksheets, WaysOutOfADotMatrixPage) {
     const std::string s = Printed();
     ASSERT_FALSE(s.empty());
     EXPECT_EQ(s.back(), '\f') << "the page is ejected";
-    if (c.some_bands) {
+    if (c.printed.empty()) {
       EXPECT_EQ(s.substr(0, 3), kEsc + "3" + std::string(1, 24));
       EXPECT_EQ(s.find(kEsc + "A"), std::string::npos) << "the page was not finished";
     } else {
-      EXPECT_EQ(s, "\f");
+      EXPECT_EQ(s, c.printed);
     }
-    if (c.status == 3) {
-      EXPECT_TRUE(AtWorksheetsMenu("back"));
-    }
-    // The setup file is as it was.
-    std::string expected_dir = testing::MakeWorkDir(false);
-    testing::PutSetupFile(expected_dir, 'C', 'N');
-    EXPECT_EQ(testing::ReadFile(dir_ + "/kosetup4.1"),
-              testing::ReadFile(expected_dir + "/kosetup4.1"));
-    std::filesystem::remove_all(expected_dir);
+    EXPECT_TRUE(AtWorksheetsMenu("back"));
   }
+  // Alt-X while the printer is busy ends the program, the setup file as it
+  // was.
+  const testing::RunResult r = Run('N', WorksheetKeys(3) + "Y{printer:busy} {idle:400}{Alt-X}");
+  EXPECT_EQ(r.status, 0) << r.std_err;
+  EXPECT_EQ(Printed(), "");
+  const std::string expected_dir = testing::MakeWorkDir(false);
+  dirs_.push_back(expected_dir);
+  testing::PutSetupFile(expected_dir, 'C', 'N');
+  EXPECT_EQ(testing::ReadFile(dir_ + "/kosetup4.1"),
+            testing::ReadFile(expected_dir + "/kosetup4.1"));
 }
 
 TEST_F(PrintedWorksheets, ALaserWriteErrorEndsTheProgramWithTheReport) {
