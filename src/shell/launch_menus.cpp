@@ -10,7 +10,6 @@
 #include "settings/run_settings.h"
 #include "settings/setup.h"
 #include "shell/options_screens.h"
-#include "state/program_state.h"
 #include "views/ecliptic_motion.h"
 #include "views/orbit_worksheets.h"
 #include "views/pacing.h"
@@ -36,13 +35,6 @@ const std::array<std::string_view, 5> FrameItems = {
 const std::array<int16_t, 6> RightListFirst = {0, 2, 1, 1, 1, 1};
 const std::array<int16_t, 6> RightListCount = {0, 4, 5, 5, 5, 4};
 
-LaunchRecord LastLaunch;
-
-void ResetLaunchMenus() {
-  LastLaunch = LaunchRecord{};
-}
-const StateReset kLaunchMenusReset{ResetLaunchMenus};
-
 namespace {
 
 constexpr uint8_t kSunBit = 1u << 0;
@@ -54,18 +46,8 @@ constexpr uint8_t kOuterBodies = 121;     // Sun, Earth, Mars, Jupiter, Saturn
 constexpr int16_t kEclipticMotionView = 8;
 constexpr int16_t kSplitScreenView = 9;
 
-void NoteLaunch(int16_t left_code = -1, int16_t right_code = -1) {
-  ++LastLaunch.runs;
-  LastLaunch.view = ViewNumber;
-  LastLaunch.device = OutputDevice;
-  LastLaunch.body_mask = BodyMask;
-  LastLaunch.left_code = left_code;
-  LastLaunch.right_code = right_code;
-}
-
 // The worksheet of ViewNumber, on the open page.
 void RunWorksheet() {
-  NoteLaunch();
   switch (ViewNumber) {
     case 1:
       TimeLineWorksheet(false);
@@ -136,7 +118,6 @@ bool EclipticMotionRun() {
   if (BackedOut()) return false;
   if (SelectBodies == 'Y') PickBodies(BodyMask);
   BeginPlot();
-  NoteLaunch();
   {
     RetracePacedRun frames;
     RunEclipticMotion();
@@ -192,7 +173,6 @@ bool SplitScreenRun() {
   const int outer = InnerOuter == 'O' ? 1 : 0;
   const int16_t left_code = PanelCode[2 * left - 1 + outer];
   const int16_t right_code = PanelCode[2 * right - 1 + outer];
-  NoteLaunch(left_code, right_code);
   {
     RetracePacedRun frames;
     RunSplitScreen(left_code, right_code);

@@ -27,21 +27,6 @@ extern const std::array<int16_t, 6> RightListCount;
 // Sun inner, 5 Earth and Sun outer, 6 zodiac, 7 dome of the sky.
 inline constexpr std::array<uint8_t, 11> PanelCode = {0, 7, 7, 6, 6, 0, 1, 2, 3, 4, 5};
 
-// What the menus started last: one entry per worksheet or animation run,
-// written just before the view is called (tests read it).
-struct LaunchRecord {
-  int16_t runs = 0;        // views started since the reset
-  int16_t view = 0;        // ViewNumber of the latest run
-  char device = 0;         // OutputDevice of the latest run
-  uint8_t body_mask = 0;   // BodyMask the latest view started with
-  int16_t left_code = -1;  // the split-screen pair of the latest run; -1 none
-  int16_t right_code = -1;
-};
-extern LaunchRecord LastLaunch;
-
-// Clears LastLaunch (tests).
-void ResetLaunchMenus();
-
 // The loop of the "Worksheets" entry; returns on Esc (or Alt-X) in its
 // list, on the options screen or at the printer-ready prompt.
 void WorksheetsMenu();

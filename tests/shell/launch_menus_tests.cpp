@@ -23,12 +23,15 @@
 #include "shell/launch_menus.h"
 #include "state/program_state.h"
 #include "support/golden.h"
+#include "support/launch_seam.h"
 #include "support/test_machine.h"
 #include "views/pacing.h"
 #include "views/split_state.h"
 
 namespace kos {
 namespace {
+
+using testing::LastLaunch;
 
 // Keys that confirm an options screen as proposed, from its first field.
 constexpr const char* kConfirmOrbitOptions = "{Enter}{Enter}{Enter}{Enter}Y";  // views 3..6

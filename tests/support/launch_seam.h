@@ -1,0 +1,23 @@
+// Every start of a view, seen from outside the program: the test binary is
+// linked with the views' entry points wrapped (CMakeLists.txt), so that each
+// call passes through here on its way to the view and is noted.
+#pragma once
+
+#include <cstdint>
+
+namespace kos::testing {
+
+// What was started last, noted as the view is called.
+struct LaunchRecord {
+  int16_t runs = 0;        // views started since the reset
+  int16_t view = 0;        // ViewNumber of the latest run
+  char device = 0;         // OutputDevice of the latest run
+  uint8_t body_mask = 0;   // BodyMask the latest view started with
+  int16_t left_code = -1;  // the split-screen pair of the latest run; -1 none
+  int16_t right_code = -1;
+};
+
+// Cleared by ResetProgramState.
+extern LaunchRecord LastLaunch;
+
+}  // namespace kos::testing
