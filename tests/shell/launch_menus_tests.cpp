@@ -171,8 +171,8 @@ TEST_F(LaunchMenusTest, WorksheetBodySets) {
       EXPECT_EQ(Offered(), c.offered) << "view " << c.view;
       keys += std::string(c.ticks) + "Y";
     }
-    keys += std::string(kWaitForPrompt) + "N";
     Start(keys);
+    testing::RunLaunchedViews = false;
     EXPECT_TRUE(RunsOut(WorksheetsMenu));
     EXPECT_TRUE(AtWorksheetsMenu()) << "view " << c.view;  // back in the list
     EXPECT_EQ(LastLaunch.runs, 1) << "view " << c.view;
@@ -183,9 +183,10 @@ TEST_F(LaunchMenusTest, WorksheetBodySets) {
 }
 
 TEST_F(LaunchMenusTest, AnOldPrinterAnswerDoesNotPrint) {
-  // The screen run starts with SendToPrinter cleared; a time line left
-  // with Esc does not answer it, so nothing goes to the printer.
-  Start(WorksheetKeys(1) + kConfirmTimeLineOptions + "{Esc}");
+  // The screen run starts with SendToPrinter cleared: a view that asks
+  // nothing leaves it so, and nothing goes to the printer.
+  Start(WorksheetKeys(1) + kConfirmTimeLineOptions);
+  testing::RunLaunchedViews = false;
   SendToPrinter = 'Y';
   EXPECT_TRUE(RunsOut(WorksheetsMenu));
   EXPECT_TRUE(AtWorksheetsMenu());
@@ -286,6 +287,7 @@ TEST_F(LaunchMenusTest, EclipticMotionBodies) {
   EXPECT_TRUE(RunsOut(AnimationLauncher));
   EXPECT_EQ(Offered(), "Sun,Mercury,Venus,Mars,Jupiter,Saturn");
   Start("Y{Enter}{Enter}{Enter}Y{Enter}{Enter}{Enter} {Enter}{Enter}Y");
+  testing::RunLaunchedViews = false;
   MenuChoice = 1;
   EXPECT_TRUE(RunsOut(AnimationLauncher));
   EXPECT_EQ(LastLaunch.body_mask, 16);  // Mars
@@ -384,6 +386,7 @@ TEST_F(LaunchMenusTest, SplitScreenPairs) {
     std::string keys = std::string(c.lists) + c.options;
     if (*c.picks) {
       Start(keys);
+      testing::RunLaunchedViews = false;
       MenuChoice = 2;
       EXPECT_TRUE(RunsOut(AnimationLauncher));
       EXPECT_EQ(Offered(), c.offered) << c.lists;

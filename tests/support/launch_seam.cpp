@@ -11,11 +11,13 @@
 namespace kos::testing {
 
 LaunchRecord LastLaunch;
+bool RunLaunchedViews = true;
 
 namespace {
 
 void ResetLaunches() {
   LastLaunch = LaunchRecord{};
+  RunLaunchedViews = true;
 }
 const StateReset kLaunchesReset{ResetLaunches};
 
@@ -48,27 +50,27 @@ void WrapRunSplitScreen(int16_t left, int16_t right)
 
 void WrapTimeLineWorksheet(bool solar) {
   NoteLaunch();
-  RealTimeLineWorksheet(solar);
+  if (RunLaunchedViews) RealTimeLineWorksheet(solar);
 }
 
 void WrapHeliocentricOrbitWorksheet(uint8_t mask) {
   NoteLaunch();
-  RealHeliocentricOrbitWorksheet(mask);
+  if (RunLaunchedViews) RealHeliocentricOrbitWorksheet(mask);
 }
 
 void WrapGeocentricOrbitWorksheet() {
   NoteLaunch();
-  RealGeocentricOrbitWorksheet();
+  if (RunLaunchedViews) RealGeocentricOrbitWorksheet();
 }
 
 void WrapRunEclipticMotion() {
   NoteLaunch();
-  RealRunEclipticMotion();
+  if (RunLaunchedViews) RealRunEclipticMotion();
 }
 
 void WrapRunSplitScreen(int16_t left, int16_t right) {
   NoteLaunch(left, right);
-  RealRunSplitScreen(left, right);
+  if (RunLaunchedViews) RealRunSplitScreen(left, right);
 }
 
 }  // namespace kos::testing

@@ -19,5 +19,9 @@ struct LaunchRecord {
 
 // Cleared by ResetProgramState.
 extern LaunchRecord LastLaunch;
+// Whether a noted start goes on into the view (true after ResetProgramState).
+// A test of the menus alone turns it off, so that what it sees does not
+// hang on what the views do.
+extern bool RunLaunchedViews;
 
 }  // namespace kos::testing
