@@ -27,7 +27,7 @@ void DateOfDayNumber(double z, double& year, double& month, double& day) {
 // Years of the program's range fit 16 bits. Anything beyond wraps modulo
 // 65536 like a 16-bit integer; taking the remainder first keeps the
 // conversion defined for any size of value.
-int16_t ToInt16(double x) {
+int16_t WrapToInt16(double x) {
   if (!std::isfinite(x)) return 0;
   return static_cast<int16_t>(static_cast<int32_t>(std::fmod(x, 65536.0)));
 }
@@ -81,9 +81,9 @@ void JulianDayToDate(JulianDay jd, int16_t& year, int16_t& month, int16_t& day) 
   } else {
     d = rounded;
   }
-  year = ToInt16(y);
-  month = ToInt16(m);
-  day = ToInt16(d);
+  year = WrapToInt16(y);
+  month = WrapToInt16(m);
+  day = WrapToInt16(d);
 }
 
 }  // namespace kos

@@ -8,8 +8,8 @@
 namespace kos {
 
 std::array<Vector3, kBodyCount> HelioXYZ;
-EarthCacheRecord EarthCache;
-std::array<EarthCacheRecord, kBodyCount> PlanetCache;
+PositionCacheRecord EarthCache;
+std::array<PositionCacheRecord, kBodyCount> PlanetCache;
 
 namespace {
 
@@ -43,7 +43,7 @@ void HeliocentricPosition(BodyIndex body, JulianDay jd) {
     HelioXYZ[kEarth] = EarthCache.xyz;
     return;
   }
-  EarthCacheRecord& planet = PlanetCache[body];
+  PositionCacheRecord& planet = PlanetCache[body];
   if (body != kEarth && planet.filled && jd == planet.jd) {
     HelioXYZ[body] = planet.xyz;
     return;
@@ -77,7 +77,7 @@ void HeliocentricPosition(BodyIndex body, JulianDay jd) {
   out.y = xp * sin_node + yp * cos_i * cos_node;
   out.z = yp * std::sin(inclination);
 
-  EarthCacheRecord& cache = body == kEarth ? EarthCache : planet;
+  PositionCacheRecord& cache = body == kEarth ? EarthCache : planet;
   cache.filled = true;
   cache.jd = jd;
   cache.xyz = out;

@@ -130,22 +130,22 @@ inline constexpr std::array<OrbitElements, kBodyCount> ElementTable = {{
 // after the call.
 extern std::array<Vector3, kBodyCount> HelioXYZ;
 
-// The Earth's last computation: its Julian Day and heliocentric vector.
-// Asking for the Earth again at exactly that Julian Day copies the vector
-// instead of solving Kepler's equation a second time.
-struct EarthCacheRecord {
+// A body's last computation: its Julian Day and heliocentric vector.
+struct PositionCacheRecord {
   bool filled = false;  // false: empty, nothing computed yet
   JulianDay jd = 0.0;   // Julian Day of the cached vector
   Vector3 xyz;          // AU, axes of HelioXYZ
 };
-extern EarthCacheRecord EarthCache;
+// The Earth's: asking for the Earth again at exactly that Julian Day copies
+// the vector instead of solving Kepler's equation a second time.
+extern PositionCacheRecord EarthCache;
 
 // The same for each planet: a frame asks for a planet's heliocentric
 // position and then for its geocentric one at the same instant, and the
 // second request copies the first result (bit for bit the same) instead of
 // solving Kepler's equation again. Entries of the Sun and the Earth are
 // unused.
-extern std::array<EarthCacheRecord, kBodyCount> PlanetCache;
+extern std::array<PositionCacheRecord, kBodyCount> PlanetCache;
 
 // Empties HelioXYZ, the Earth cache and the planet caches: the start-up
 // calls it before the first computation, tests before each case.

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "console/console.h"
+#include "platform/chars.h"
 #include "platform/crt.h"
 #include "platform/keys.h"
 #include "state/program_state.h"
@@ -20,11 +21,6 @@ bool FirstKeyInField = false;
 
 namespace {
 
-// Upper-cases the letters a-z only, as the run-time library does.
-char UpCase(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 std::string UpCaseText(std::string s) {
   for (char& c : s) c = UpCase(c);
   return s;
@@ -32,9 +28,6 @@ std::string UpCaseText(std::string s) {
 
 bool IsLetter(char c) {
   return c >= 'A' && c <= 'Z';
-}
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
 }
 bool IsChoiceKind(char kind) {
   return kind == 'C' || kind == 'c';

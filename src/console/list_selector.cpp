@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "platform/bios.h"
+#include "platform/chars.h"
 #include "platform/crt.h"
 #include "platform/keys.h"
 #include "state/program_state.h"
@@ -32,14 +33,10 @@ bool IsSeparator(int i) {
   return Entry(i).empty();
 }
 
-char UpCase(uint8_t code) {
-  return code >= 'a' && code <= 'z' ? static_cast<char>(code - 'a' + 'A') : static_cast<char>(code);
-}
-
 // A non-empty entry whose first character, upper-cased, is letter.
 bool BeginsWith(int i, char letter) {
   std::string_view text = Entry(i);
-  return !text.empty() && UpCase(static_cast<uint8_t>(text[0])) == letter;
+  return !text.empty() && UpCase(text[0]) == letter;
 }
 
 void SetListWindow() {
@@ -326,7 +323,7 @@ void SelectFromList(int16_t column, int16_t row, int16_t count, int16_t width, i
     SetListWindow();
     GotoXY(1, line);
 
-    const uint8_t code = static_cast<uint8_t>(UpCase(ReadKeyCode()));
+    const uint8_t code = static_cast<uint8_t>(UpCase(static_cast<char>(ReadKeyCode())));
     uint8_t extended = 0;
     if (KeyPressed()) extended = ReadKeyCode();
     while (KeyPressed()) ReadKeyCode();  // type-ahead is dropped

@@ -307,7 +307,7 @@ void InitGraph(int& driver, int& mode, const std::string& driver_path) {
   m.frame.fill(0);
   m.graph_colour = 15;
   m.graph_bk_colour = 0;
-  m.write_mode = kCopyPut;
+  m.write_mode = kNormalPut;
   m.graph_result = kGrOk;
   m.Touch();
 }
@@ -376,7 +376,7 @@ int GetColor() {
 }
 
 void SetWriteMode(int mode) {
-  if (mode == kCopyPut || mode == kXorPut) M().write_mode = mode;
+  if (mode == kNormalPut || mode == kXORPut) M().write_mode = mode;
 }
 int GetWriteMode() {
   return M().write_mode;
@@ -394,7 +394,7 @@ int GetPixel(int x, int y) {
 
 void Line(int x1, int y1, int x2, int y2) {
   Machine& m = M();
-  Painter painter(m, static_cast<uint8_t>(m.graph_colour & 15), m.write_mode == kXorPut);
+  Painter painter(m, static_cast<uint8_t>(m.graph_colour & 15), m.write_mode == kXORPut);
   DrawLine(painter, x1, y1, x2, y2);
 }
 

@@ -16,9 +16,7 @@ constexpr int kVGAHi = 2;
 constexpr int kGrOk = 0;
 constexpr int kGrNotDetected = -2;
 
-// Write modes (SetWriteMode) and PutImage operations.
-constexpr int kCopyPut = 0;
-constexpr int kXorPut = 1;
+// Write modes (SetWriteMode) and PutImage operations: copy, exclusive-or.
 constexpr int kNormalPut = 0;
 constexpr int kXORPut = 1;
 
@@ -55,7 +53,7 @@ void ClearDevice();  // every pixel to 0 (the background)
 
 void SetColor(int colour);  // 0-15 (higher bits are dropped)
 int GetColor();
-void SetWriteMode(int mode);  // kCopyPut or kXorPut; other values are ignored
+void SetWriteMode(int mode);  // kNormalPut or kXORPut; other values are ignored
 int GetWriteMode();
 
 // PutPixel always sets (colour & 15); GetPixel outside the screen is 0.

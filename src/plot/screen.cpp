@@ -1,13 +1,13 @@
 #include "plot/screen.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <limits>
 #include <new>
 #include <system_error>
 
+#include "platform/chars.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
 #include "platform/runtime.h"
@@ -40,7 +40,7 @@ constexpr size_t kMaxDriverPathLength = 79;
 // Pixel coordinates are kept as 16-bit values; a value beyond that range
 // (a huge world coordinate) is held at the nearest end of it instead of
 // wrapping round, so that it stays off the screen.
-int16_t ToInt16(long long v) {
+int16_t ClampToInt16(long long v) {
   return static_cast<int16_t>(std::clamp<long long>(v, std::numeric_limits<int16_t>::min(),
                                                     std::numeric_limits<int16_t>::max()));
 }
@@ -94,7 +94,7 @@ void DrawMarkerPixels(int16_t type, WorldPoint point, Put put) {
 
 // The left edge of a justified text of width_px pixels anchored at x.
 int JustifiedLeft(char justification, int x, int width_px) {
-  switch (std::toupper(static_cast<unsigned char>(justification))) {
+  switch (UpCase(justification)) {
     case 'C':
       return x - width_px / 2;
     case 'R':
@@ -106,10 +106,10 @@ int JustifiedLeft(char justification, int x, int width_px) {
 
 void PushRect(int x1, int y1, int x2, int y2) {
   SaveUnderEntry entry;
-  entry.x1 = ToInt16(x1);
-  entry.y1 = ToInt16(y1);
-  entry.x2 = ToInt16(x2);
-  entry.y2 = ToInt16(y2);
+  entry.x1 = ClampToInt16(x1);
+  entry.y1 = ClampToInt16(y1);
+  entry.x2 = ClampToInt16(x2);
+  entry.y2 = ClampToInt16(y2);
   entry.size = ImageSize(entry.x1, entry.y1, entry.x2, entry.y2);
   // A rectangle too large for an image (size 0) is not saved: its entry
   // keeps a null buffer and restores nothing.
@@ -146,8 +146,8 @@ void InitGraphics() {
   DetectGraph(driver, mode);
   if (driver < -2 || driver > 10) driver = -2;
   InitGraph(driver, mode, driver_path);
-  GraphDriver = ToInt16(driver);
-  GraphMode = ToInt16(mode);
+  GraphDriver = ClampToInt16(driver);
+  GraphMode = ClampToInt16(mode);
   const int result = GraphResult();
   if (result != kGrOk) {
     Write("Graphics error: " + GraphErrorMsg(result));
@@ -166,8 +166,8 @@ void InitGraphics() {
 
 void ScreenBeginPage() {
   InitGraphics();
-  MaxX = ToInt16(GetMaxX());
-  MaxY = ToInt16(GetMaxY());
+  MaxX = ClampToInt16(GetMaxX());
+  MaxY = ClampToInt16(GetMaxY());
   CentreX = static_cast<int16_t>(MaxX / 2);
   CentreY = static_cast<int16_t>(MaxY / 2);
   XScale = CentreX / 5.0;
@@ -182,8 +182,10 @@ void ScreenBeginPage() {
 }
 
 void WorldToPixel(WorldPoint point, int16_t& px, int16_t& py) {
-  px = ToInt16(static_cast<long long>(CentreX) + SaturateToPixel(point.x * XScale * PlotScale));
-  py = ToInt16(static_cast<long long>(CentreY) - SaturateToPixel(point.y * YScale * PlotScale));
+  px =
+      ClampToInt16(static_cast<long long>(CentreX) + SaturateToPixel(point.x * XScale * PlotScale));
+  py =
+      ClampToInt16(static_cast<long long>(CentreY) - SaturateToPixel(point.y * YScale * PlotScale));
 }
 
 void ScreenMarker(int16_t type, int16_t colour, WorldPoint point) {

@@ -34,12 +34,12 @@ double TimeOfDaySeconds() {
 // The two pointer lines from the anchor, in exclusive-or: drawing them a
 // second time removes them.
 void DrawPointerLines() {
-  SetWriteMode(kXorPut);
+  SetWriteMode(kXORPut);
   PlotScale = 1.0;
   for (const WorldPoint& end : PointerLineEnds) {
     PlotLine(LabelAnchor, end, PointerLineColour, 1.0, 0.0, 0.0, 0);
   }
-  SetWriteMode(kCopyPut);
+  SetWriteMode(kNormalPut);
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ void LabelNextBody(BodyPoints first, BodyPoints second, bool panel_adjustment) {
   const int16_t colour = BodyColors[body];
 
   SetColor(colour);
-  SetWriteMode(kXorPut);
+  SetWriteMode(kXORPut);
   const int16_t row = static_cast<int16_t>(SaturateToPixel(CentreY - 3.5 * YScale));
   DrawTextAtSaved('C', CentreX, row, std::string(BodyTable[body].name));
 
@@ -98,7 +98,7 @@ void LabelNextBody(BodyPoints first, BodyPoints second, bool panel_adjustment) {
   PointerLinesDrawn = true;
 
   LabelCursor = (LabelCursor + 1) % kBodyCount;
-  SetWriteMode(kCopyPut);
+  SetWriteMode(kNormalPut);
 }
 
 void EraseLabelLines() {

@@ -1,9 +1,9 @@
 #include "views/printer_prompt.h"
 
-#include <cctype>
 #include <cstdint>
 
 #include "console/console.h"
+#include "platform/chars.h"
 #include "platform/crt.h"
 #include "platform/keys.h"
 #include "settings/run_settings.h"
@@ -22,9 +22,9 @@ void ReadPrinterAnswer() {
       Beep();  // the 0 of the extended key; its scan code comes next
       code = scan;
     }
-    const char answer = static_cast<char>(std::toupper(code));
+    const char answer = UpCase(static_cast<char>(code));
     SendToPrinter = answer;
-    if (answer == 'Y' || answer == 'N' || answer == kKeyEsc) return;
+    if (answer == 'Y' || answer == 'N' || answer == static_cast<char>(kKeyEsc)) return;
     Beep();
   }
 }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/chars.h"
 #include "platform/runtime.h"
 #include "plot/plot.h"
 #include "settings/run_settings.h"
@@ -31,9 +32,6 @@ constexpr int16_t kThinLine = 0;
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r';
-}
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
 }
 
 // A decimal number written in full: an optional sign, digits with an

@@ -97,7 +97,7 @@ TEST_F(OrbitsTest, EarthCacheServesTheSameInstant) {
 // Other bodies neither read nor write the cache.
 TEST_F(OrbitsTest, OtherBodiesLeaveTheCacheAlone) {
   HeliocentricPosition(kEarth, 2451545.0);
-  const EarthCacheRecord before = EarthCache;
+  const PositionCacheRecord before = EarthCache;
   HeliocentricPosition(kVenus, 2448976.5);
   HeliocentricPosition(kSun, 2448976.5);
   EXPECT_EQ(EarthCache.jd, before.jd);

@@ -83,7 +83,7 @@ TEST(GraphStart, InitGraphClearsAndSetsDefaults) {
   AttachMachine(&m);
   m.frame.fill(7);
   m.graph_colour = 3;
-  m.write_mode = kXorPut;
+  m.write_mode = kXORPut;
   uint64_t before = m.generation;
   int driver = kDetect, mode = 0;
   InitGraph(driver, mode, "C:\\");
@@ -93,7 +93,7 @@ TEST(GraphStart, InitGraphClearsAndSetsDefaults) {
   EXPECT_EQ(GetPixel(0, 0), 0);
   EXPECT_EQ(GetPixel(639, 479), 0);
   EXPECT_EQ(GetColor(), 15);
-  EXPECT_EQ(GetWriteMode(), kCopyPut);
+  EXPECT_EQ(GetWriteMode(), kNormalPut);
   EXPECT_GT(m.generation, before);
   AttachMachine(nullptr);
 }
@@ -152,7 +152,7 @@ TEST_F(GraphTest, LineTouchesEachPixelOnceIncludingBothEnds) {
     SCOPED_TRACE(::testing::Message() << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2);
     ClearDevice();
     SetColor(5);
-    SetWriteMode(kXorPut);
+    SetWriteMode(kXORPut);
     Line(c.x1, c.y1, c.x2, c.y2);
     std::set<Pixel> lit = Lit();
     int major = std::max(std::abs(c.x2 - c.x1), std::abs(c.y2 - c.y1));
@@ -182,7 +182,7 @@ TEST_F(GraphTest, LineTouchesEachPixelOnceIncludingBothEnds) {
 TEST_F(GraphTest, CopyLineSetsTheColour) {
   Fill(9);
   SetColor(4);
-  SetWriteMode(kCopyPut);
+  SetWriteMode(kNormalPut);
   Line(0, 0, 20, 0);
   Line(0, 0, 20, 0);
   EXPECT_EQ(GetPixel(0, 0), 4);
@@ -193,7 +193,7 @@ TEST_F(GraphTest, CopyLineSetsTheColour) {
 TEST_F(GraphTest, XorPolylineLeavesSharedVerticesUnlit) {
   const PointType path[] = {{10, 10}, {60, 10}, {60, 40}, {10, 10}};
   SetColor(3);
-  SetWriteMode(kXorPut);
+  SetWriteMode(kXORPut);
   DrawPoly(4, path);
   // Each vertex is the end of one segment and the start of the next.
   EXPECT_EQ(GetPixel(10, 10), 0);
@@ -205,14 +205,14 @@ TEST_F(GraphTest, XorPolylineLeavesSharedVerticesUnlit) {
   DrawPoly(4, path);
   EXPECT_TRUE(Lit().empty());
 
-  SetWriteMode(kCopyPut);
+  SetWriteMode(kNormalPut);
   DrawPoly(4, path);
   EXPECT_EQ(GetPixel(10, 10), 3);
   EXPECT_EQ(GetPixel(60, 40), 3);
 }
 
 TEST_F(GraphTest, PutPixelAlwaysSets) {
-  SetWriteMode(kXorPut);
+  SetWriteMode(kXORPut);
   PutPixel(5, 5, 12);
   PutPixel(5, 5, 12);
   EXPECT_EQ(GetPixel(5, 5), 12);
@@ -254,7 +254,7 @@ TEST_F(GraphTest, ArcAnglesRunCounterClockwiseWithYDown) {
 TEST_F(GraphTest, ArcIgnoresTheWriteMode) {
   Fill(14);
   SetColor(14);
-  SetWriteMode(kXorPut);
+  SetWriteMode(kXORPut);
   Arc(100, 100, 0, 180, 20);
   EXPECT_EQ(GetPixel(120, 100), 14) << "copied, not exclusive-ored";
   SetColor(0);
@@ -305,7 +305,7 @@ TEST_F(GraphTest, CircleOfRadiusZeroIsItsCentre) {
 TEST_F(GraphTest, OutTextDrawsTheEightByEightFont) {
   Fill(2);
   SetColor(11);
-  SetWriteMode(kXorPut);  // does not apply to text
+  SetWriteMode(kXORPut);  // does not apply to text
   OutTextXY(100, 50, "A\xDB");
   const Font& font = m_.fonts->graph;
   for (int row = 0; row < 8; ++row)
@@ -394,7 +394,7 @@ TEST_F(GraphTest, HugeCoordinatesAreClippedQuickly) {
   Line(INT_MAX, INT_MAX, INT_MAX, INT_MAX);
   Line(320, 240, INT_MAX, INT_MIN + 1);
   EXPECT_EQ(GetPixel(320, 240), 7);
-  SetWriteMode(kXorPut);
+  SetWriteMode(kXORPut);
   const PointType far[] = {{INT_MIN, 0}, {INT_MAX, 479}, {0, INT_MIN}};
   DrawPoly(3, far);
 

@@ -120,7 +120,7 @@ TEST_F(PlotLineWrappedTest, PiecesAcrossTheSeam) {
   ClipY = 99.0;
   for (const Case& c : cases) {
     WrapSpan = c.wrap_span;
-    SetWriteMode(kXorPut);
+    SetWriteMode(kXORPut);
     Clear();
     for (const Piece& piece : c.pieces) PlotLine(piece.a, piece.b, 7, c.mag, c.off_x, 0.0, 0);
     const Frame expected = frame();
@@ -129,7 +129,7 @@ TEST_F(PlotLineWrappedTest, PiecesAcrossTheSeam) {
     EXPECT_EQ(frame(), expected) << c.what;
     EXPECT_EQ(CountNonZero() > 0, !c.pieces.empty()) << c.what;
   }
-  SetWriteMode(kCopyPut);
+  SetWriteMode(kNormalPut);
 }
 
 // The plotting layer on every device: the printers poll the keyboard (an

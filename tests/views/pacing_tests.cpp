@@ -114,7 +114,7 @@ TEST_F(BodyLabelTest, CyclesThroughTheSelectedBodiesLeavingOneLabel) {
     EXPECT_EQ(frame(), alone[b]) << "label of body " << b;
     EXPECT_TRUE(PointerLinesDrawn);
     EXPECT_EQ(PointerLineColour, BodyColors[b]);
-    EXPECT_EQ(m_.write_mode, kCopyPut);
+    EXPECT_EQ(m_.write_mode, kNormalPut);
   }
   EXPECT_EQ(LabelCursor, kVenus + 1);
   EXPECT_DOUBLE_EQ(PlotScale, 1.0);

@@ -88,7 +88,7 @@ class StarCatalogTest : public testing::GraphicsTest {
     fs::remove_all(dir_);
     ResetRunSettings();
     ResetSplitState();
-    SetWriteMode(kCopyPut);
+    SetWriteMode(kNormalPut);
     GraphicsTest::TearDown();
   }
 
@@ -245,7 +245,7 @@ TEST_F(StarCatalogTest, LineAcrossTheSeamDrawnTheShortWay) {
   WriteLines("4.9 0.2 -4.9 0.4\n");
   // In exclusive-or, so that a piece drawn twice, or a long line through
   // the middle, shows.
-  SetWriteMode(kXorPut);
+  SetWriteMode(kXORPut);
   PlotLine({-5.0, 0.3}, {-4.9, 0.4}, 7, 1.0, 0.0, 0.0, 0);
   PlotLine({4.9, 0.2}, {5.0, 0.3}, 7, 1.0, 0.0, 0.0, 0);
   const Frame expected = frame();

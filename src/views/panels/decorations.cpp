@@ -146,7 +146,7 @@ void DrawLocalSky(int side, SkyIndicator kind, double previous, double current, 
   previous += offset;
   current += offset;
   SetColor(EarthColour());
-  SetWriteMode(kXorPut);
+  SetWriteMode(kXORPut);
   const bool follows = FollowsEarth(kind);
   if (erase) {
     if (follows) {
@@ -160,7 +160,7 @@ void DrawLocalSky(int side, SkyIndicator kind, double previous, double current, 
     CentreY = EarthPixelCurrent[side].y;
   }
   DrawIndicatorShape(kind, current, false);
-  SetWriteMode(kCopyPut);
+  SetWriteMode(kNormalPut);
 }
 
 void DrawDomeTicks(double radius, double previous, double current, bool erase) {
@@ -190,7 +190,7 @@ void DrawObserverFigure(WorldPoint head, WorldPoint foot, int16_t colour) {
     hands[k] = {feet[k].x + 1.5 * (shoulders[k].x - feet[k].x),
                 feet[k].y + 1.5 * (shoulders[k].y - feet[k].y)};
   }
-  SetWriteMode(kCopyPut);
+  SetWriteMode(kNormalPut);
   SetColor(colour);
   PlotCircle(head, height / 3.0);
   PlotLine(neck, hip, colour, 1.0, 0.0, 0.0, 0);

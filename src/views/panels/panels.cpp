@@ -142,7 +142,7 @@ void DrawPanelRays(int side, int16_t code) {
   CentreX = PanelOrigins[side].x;
   CentreY = PanelOrigins[side].y;
   PlotScale = PanelScale(side);
-  SetWriteMode(kXorPut);
+  SetWriteMode(kXORPut);
   const BodyPoints& points = PanelPoints[side];
   for (BodyIndex i = 0; i < kBodyCount; ++i) {
     const int16_t colour = i == kSun ? 14 : 7;
@@ -157,7 +157,7 @@ void DrawPanelRays(int side, int16_t code) {
     if (i != kEarth && (BodyMask & (1u << i)) != 0)
       PlotLineWrapped(points[kEarth], points[i], colour, 1.0, 0.0, 0.0, 0);
   }
-  SetWriteMode(kCopyPut);
+  SetWriteMode(kNormalPut);
 }
 
 }  // namespace kos

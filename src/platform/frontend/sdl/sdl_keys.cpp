@@ -98,13 +98,13 @@ KeyStroke TranslateKeyDown(const SDL_Keysym& key) {
   switch (sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      return Ordinary(13);
+      return Ordinary(kKeyEnter);
     case SDLK_ESCAPE:
-      return Ordinary(27);
+      return Ordinary(kKeyEsc);
     case SDLK_BACKSPACE:
-      return Ordinary(ctrl ? 127 : 8);
+      return Ordinary(ctrl ? 127 : kKeyBackspace);
     case SDLK_TAB:
-      return shift ? Extended(kScanShiftTab) : Ordinary(9);
+      return shift ? Extended(kScanShiftTab) : Ordinary(kKeyTab);
     default:
       break;
   }
