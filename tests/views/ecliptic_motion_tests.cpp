@@ -451,13 +451,13 @@ TEST_F(EclipticMotionTest, NamesInTurnEachLabelAlone) {
     const std::string name(BodyTable[body].name);
     SetColor(BodyColors[body]);
     OutTextXY(319 - 4 * static_cast<int>(name.size()), 16, name);
-    SetWriteMode(kXorPut);
+    SetWriteMode(kXORPut);
     for (const WorldPoint& p : {EclipticMotion.star[body], EclipticMotion.sun[body]}) {
       int16_t px = 0, py = 0;
       WorldToPixel(p, px, py);
       Line(319, 28, px, py);
     }
-    SetWriteMode(kCopyPut);
+    SetWriteMode(kNormalPut);
     EXPECT_TRUE(frame() == labelled[k]) << "label " << k + 1 << ": " << name;
   }
 }
