@@ -6,22 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "planet_finder.h"
 #include "platform/frontend/headless/headless.h"
+#include "platform/frontend/usage.h"
 #include "platform/frontend/window.h"
 #include "platform/printer_sink.h"
 #include "platform/program_folder.h"
-#include "shell/positions.h"
 #include "shell/program.h"
 
 namespace {
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: kosmora [--here] [--printer DEST]\n"
-               "       kosmora [--here] --headless --keys SCRIPT | --keys-file FILE\n"
-               "               [--date YYYY-MM-DD] [--time HH:MM:SS] [--snap-dir DIR]"
-               " [--printer DEST]\n"
-               "       kosmora --positions YYYY-MM-DD | JULIAN.DAY\n");
+  std::fputs(kos::kUsage, stderr);
   return 64;
 }
 

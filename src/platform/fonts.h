@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 
 namespace kos {
 
@@ -29,19 +28,6 @@ struct Fonts {
   Font text;   // 8 x 16
   Font graph;  // 8 x 8
 };
-
-// The Unicode code point of a CP437 character, in the PC's display set
-// (0x01 is U+263A, 0x7F U+2302; 0x00 is U+0000, shown blank).
-char32_t Cp437ToUnicode(uint8_t ch);
-// A CP437 string as UTF-8.
-std::string Cp437ToUtf8(const std::string& s);
-// The CP437 code that stands for a typed character: printable ASCII
-// (32..126) itself, and the characters of codes 128..255 their code; -1 for
-// any other character.
-int UnicodeToCp437(char32_t cp);
-// The UTF-8 sequence starting at s[at]: its length, with its code point in
-// cp; 0 when the bytes there are no complete, shortest-form sequence.
-size_t DecodeUtf8(std::string_view s, size_t at, char32_t& cp);
 
 // Reads one gzip-compressed PSF font (version 1 or 2) from path and picks the
 // glyph of every CP437 character through the font's Unicode table (for the

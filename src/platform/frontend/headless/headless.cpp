@@ -14,8 +14,10 @@
 #include <map>
 #include <sstream>
 
+#include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/fonts.h"
+#include "platform/frontend/usage.h"
 #include "platform/keys.h"
 #include "platform/printer_sink.h"
 #include "platform/runtime.h"
@@ -410,12 +412,7 @@ DateTime Today() {
 }
 
 int BadCommandLine(const std::string& why) {
-  std::fprintf(stderr,
-               "kosmora: %s\n"
-               "usage: kosmora --headless --keys SCRIPT | --keys-file FILE\n"
-               "               [--date YYYY-MM-DD] [--time HH:MM:SS] [--snap-dir DIR]"
-               " [--printer DEST]\n",
-               why.c_str());
+  std::fprintf(stderr, "kosmora: %s\n%s", why.c_str(), kUsage);
   return kBadCommandLine;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "platform/cp437.h"
 #include "platform/fonts.h"
 #include "platform/keys.h"
 

@@ -1,4 +1,4 @@
-#include "shell/positions.h"
+#include "planet_finder.h"
 
 #include <cerrno>
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "astro/calendar.h"
 #include "astro/orbits.h"
 #include "astro/positions.h"
+#include "platform/chars.h"
 
 namespace kos {
 
@@ -22,7 +23,7 @@ constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 bool AllDigits(const std::string& text, size_t from, size_t count) {
   if (count == 0 || from + count > text.size()) return false;
   for (size_t k = from; k < from + count; ++k) {
-    if (text[k] < '0' || text[k] > '9') return false;
+    if (!kos::IsDigit(text[k])) return false;
   }
   return true;
 }

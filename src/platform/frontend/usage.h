@@ -1,0 +1,14 @@
+// The program's command line, as its usage text shows it: the window, the
+// headless program and the planet finder.
+#pragma once
+
+namespace kos {
+
+inline constexpr const char* kUsage =
+    "usage: kosmora [--here] [--printer DEST]\n"
+    "       kosmora [--here] --headless --keys SCRIPT | --keys-file FILE\n"
+    "               [--date YYYY-MM-DD] [--time HH:MM:SS] [--snap-dir DIR]"
+    " [--printer DEST]\n"
+    "       kosmora --positions YYYY-MM-DD | JULIAN.DAY\n";
+
+}  // namespace kos
