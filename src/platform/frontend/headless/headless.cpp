@@ -11,7 +11,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 
 #include "platform/cp437.h"
@@ -33,69 +32,6 @@ constexpr int64_t kIdleEndMs = 1000;
 constexpr int kScriptEndStatus = 3;
 constexpr int kSnapshotErrorStatus = 74;  // a snapshot could not be written
 constexpr int kBadCommandLine = 64;
-
-const std::map<std::string, std::vector<uint8_t>>& NamedKeys() {
-  static const std::map<std::string, std::vector<uint8_t>> keys = {
-      {"Esc", {kKeyEsc}},
-      {"Enter", {kKeyEnter}},
-      {"Tab", {kKeyTab}},
-      {"Bksp", {kKeyBackspace}},
-      {"Up", {0, kScanUp}},
-      {"Down", {0, kScanDown}},
-      {"Left", {0, kScanLeft}},
-      {"Right", {0, kScanRight}},
-      {"Home", {0, kScanHome}},
-      {"End", {0, kScanEnd}},
-      {"PgUp", {0, kScanPgUp}},
-      {"PgDn", {0, kScanPgDn}},
-      {"Ins", {0, kScanIns}},
-      {"Del", {0, kScanDel}},
-      {"Shift-Tab", {0, kScanShiftTab}},
-      {"[", {'['}},
-      {"]", {']'}},
-  };
-  return keys;
-}
-
-[[noreturn]] void BadToken(const std::string& token, const std::string& why) {
-  throw std::invalid_argument("bad key script token {" + token + "}: " + why);
-}
-
-// The codes of a named key token (without braces); empty if it is not one.
-std::vector<uint8_t> KeyTokenCodes(const std::string& token) {
-  auto it = NamedKeys().find(token);
-  if (it != NamedKeys().end()) return it->second;
-  if (token.size() >= 2 && token[0] == 'F') {
-    try {
-      size_t used = 0;
-      int n = std::stoi(token.substr(1), &used);
-      if (used == token.size() - 1 && n >= 1 && n <= 10)
-        return {0, static_cast<uint8_t>(kScanF1 - 1 + n)};
-    } catch (const std::exception&) {
-    }
-  }
-  if (token.size() == 5 && token.compare(0, 4, "Alt-") == 0) {
-    char c = token[4];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c >= 'A' && c <= 'Z') return {0, kLetterScanCodes[c - 'A']};
-  }
-  return {};
-}
-
-// The virtual clock's bound, about 146 million years of milliseconds: sums
-// of idle times saturate there instead of overflowing.
-constexpr int64_t kMaxClockMs = int64_t{1} << 62;
-
-int64_t SaturatingAdd(int64_t a, int64_t b) {
-  return b > kMaxClockMs - a ? kMaxClockMs : a + b;
-}
-
-int64_t ParseCount(const std::string& token, const std::string& text) {
-  if (text.empty() || text.size() > 12) BadToken(token, "expected a number");
-  for (char c : text)
-    if (c < '0' || c > '9') BadToken(token, "expected a number");
-  return std::stoll(text);
-}
 
 // Days from 1970-01-01 of a proleptic Gregorian date, and back
 // (H. Hinnant, "chrono-Compatible Low-Level Date Algorithms").
@@ -131,90 +67,7 @@ std::string Hex2(unsigned v) {
   return {digits[(v >> 4) & 15], digits[v & 15]};
 }
 
-// The code a character of the script types: an ASCII byte itself, a UTF-8
-// character its CP437 code (as the window types it), a byte that starts no
-// UTF-8 character itself. Moves at to the character's last byte.
-uint8_t ScriptCharacterCode(const std::string& script, size_t& at) {
-  char32_t cp = 0;
-  size_t len = DecodeUtf8(script, at, cp);
-  if (len <= 1) return static_cast<uint8_t>(script[at]);
-  int code = UnicodeToCp437(cp);
-  if (code < 0)
-    throw std::invalid_argument("key script character " + script.substr(at, len) +
-                                " has no CP437 code");
-  at += len - 1;
-  return static_cast<uint8_t>(code);
-}
-
 }  // namespace
-
-std::vector<ScriptEvent> ParseKeyScript(const std::string& script) {
-  std::vector<ScriptEvent> events;
-  ScriptEvent pending;  // actions and idle waiting for their key
-  bool in_group = false;
-  ScriptEvent group;
-  auto add_key = [&](const std::vector<uint8_t>& codes) {
-    if (in_group) {
-      group.codes.insert(group.codes.end(), codes.begin(), codes.end());
-      return;
-    }
-    pending.codes = codes;
-    events.push_back(std::move(pending));
-    pending = ScriptEvent{};
-  };
-  for (size_t i = 0; i < script.size(); ++i) {
-    char c = script[i];
-    if (c == '{') {
-      if (i + 1 < script.size() && script[i + 1] == '{') {
-        add_key({'{'});
-        ++i;
-        continue;
-      }
-      size_t close = script.find('}', i + 2);
-      if (close == std::string::npos) throw std::invalid_argument("unclosed { in key script");
-      std::string token = script.substr(i + 1, close - i - 1);
-      i = close;
-      std::vector<uint8_t> codes = KeyTokenCodes(token);
-      if (!codes.empty()) {
-        add_key(codes);
-        continue;
-      }
-      if (in_group) BadToken(token, "only keys may stand between [ and ]");
-      if (token.compare(0, 5, "snap:") == 0) {
-        std::string name = token.substr(5);
-        bool plain =
-            !name.empty() && name[0] != '.' && std::none_of(name.begin(), name.end(), [](char ch) {
-              return ch == '/' || static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F;
-            });
-        if (!plain) BadToken(token, "a snapshot needs a plain file name");
-        pending.actions.push_back({ScriptEvent::ActionKind::kSnap, name, 0});
-      } else if (token.compare(0, 5, "idle:") == 0) {
-        pending.idle_ms = SaturatingAdd(pending.idle_ms, ParseCount(token, token.substr(5)));
-      } else if (token == "printer:ready" || token == "printer:busy" ||
-                 token == "printer:nopaper") {
-        uint8_t status = token == "printer:ready"  ? kPrinterReady
-                         : token == "printer:busy" ? kPrinterBusy
-                                                   : kPrinterNoPaper;
-        pending.actions.push_back({ScriptEvent::ActionKind::kPrinterStatus, "", status});
-      } else {
-        BadToken(token, "unknown token");
-      }
-    } else if (c == '[') {
-      if (in_group) throw std::invalid_argument("[ inside [ ... ] in key script");
-      in_group = true;
-      group = ScriptEvent{};
-    } else if (c == ']') {
-      if (!in_group) throw std::invalid_argument("] without [ in key script");
-      in_group = false;
-      if (!group.codes.empty()) add_key(group.codes);
-    } else {
-      add_key({ScriptCharacterCode(script, i)});
-    }
-  }
-  if (in_group) throw std::invalid_argument("unclosed [ in key script");
-  if (!pending.actions.empty() || pending.idle_ms != 0) events.push_back(std::move(pending));
-  return events;
-}
 
 DateTime AddMilliseconds(const DateTime& start, int64_t offset_ms) {
   int64_t start_ms =

@@ -11,28 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/frontend/headless/key_script.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
 
 namespace kos {
-
-// One step of a key script: the actions to take just before the keys are
-// taken, the extra hold-back, and the codes that enter the buffer together
-// (empty for the trailing actions after the last key).
-struct ScriptEvent {
-  enum class ActionKind { kSnap, kPrinterStatus };
-  struct Action {
-    ActionKind kind;
-    std::string name;    // snapshot name
-    uint8_t status = 0;  // printer status
-  };
-  std::vector<Action> actions;
-  int64_t idle_ms = 0;
-  std::vector<uint8_t> codes;
-};
-
-// Parses a key script; throws std::invalid_argument naming the bad token.
-std::vector<ScriptEvent> ParseKeyScript(const std::string& script);
 
 struct HeadlessOptions {
   std::string keys;      // the key script
