@@ -298,199 +298,255 @@ bool MatchesExitChar(char ch, char exit_char) {
          (IsDigit(ch) && exit_char == '#');
 }
 
-uint8_t EditField() {
-  FieldRecord& field = FieldTable[CurrentField];
-  const char kind = field.kind;
-  const bool choice = IsChoiceKind(kind);
-  const bool toggle = kind == 't';
-  const int width = field.width;
-  if (!toggle) FieldColours();
+namespace {
 
-  int position = 1;  // 1-based within the text
-  const int start_x = WhereX();
-  const int start_y = WhereY();
-  std::string text = field.text;
-  // A text longer than its field (a value that does not fit) is drawn and
-  // edited only within the field's cells.
-  const int cells = std::max(width, 0);
-  auto in_cells = [cells](const std::string& s) { return s.substr(0, static_cast<size_t>(cells)); };
-  if (FirstKeyInField && !choice && !toggle) {
-    position = std::min(static_cast<int>(text.size()), cells) + 1;
-    Write(in_cells(text));
+// One editing of the current field, from its first key to the key that
+// leaves it. The keys fall into three kinds, each with its own handler:
+// the extended keys that move and edit (and leave by Up, PgUp, Down, PgDn),
+// the characters typed into the text, and the control keys Backspace, Esc
+// and Enter.
+class FieldEditor {
+ public:
+  FieldEditor()
+      : field_(FieldTable[CurrentField]),
+        kind_(field_.kind),
+        choice_(IsChoiceKind(kind_)),
+        toggle_(kind_ == 't'),
+        width_(field_.width),
+        cells_(std::max(width_, 0)),
+        start_x_(WhereX()),
+        start_y_(WhereY()),
+        text_(field_.text) {
+    if (!toggle_) FieldColours();
+    if (FirstKeyInField && !choice_ && !toggle_) {
+      position_ = std::min(Length(), cells_) + 1;
+      Write(InCells(text_));
+    }
   }
 
-  auto length = [&text] { return static_cast<int>(text.size()); };
+  // Edits until a key leaves the field; returns that key (0 for Esc and
+  // Alt-X, which set their flags).
+  uint8_t Run() {
+    for (;;) {
+      changed_ = false;
+      exit_key_ = 0;
+      const Key key = ReadFieldKey();
+      if (key.extended) {
+        ExtendedKey(key.code);
+      } else if (key.code >= 32) {
+        CharacterKey(static_cast<char>(key.code));
+      } else {
+        ControlKey(key.code);
+      }
+      field_.text = text_;
+      FirstKeyInField = false;
+      if (exit_key_ != 0 || EscPressed || AltXPressed || (choice_ && changed_)) break;
+    }
+    NormalColours();
+    return exit_key_;
+  }
+
+ private:
+  struct Key {
+    uint8_t code;
+    bool extended;
+  };
+
+  // The next key as this field takes it: in a choice field the extended
+  // keys other than the paging keys become characters; a space moves right
+  // except in the string kinds and the toggle; the upper-case kinds take
+  // their letters upper-cased.
+  Key ReadFieldKey() {
+    Key key{ReadKeyCode(), false};
+    if (key.code == 0) {
+      key.code = ReadKeyCode();
+      key.extended = true;
+      if (key.code == kScanAltX) {
+        // Alt-X ends the field in every kind, choice fields included, so
+        // that it can leave the program from any screen.
+      } else if (key.code == kScanF1) {
+        HelpKeyHook();  // then an extended key without action
+      } else if (choice_ && PagingKeys.find(static_cast<char>(key.code)) == std::string::npos) {
+        // Left, Right, Home, End, Ins, Del ... arrive in a choice
+        // field as characters, accepted only when the template lists them.
+        key.code = static_cast<uint8_t>(key.code + 128);
+        key.extended = false;
+      }
+    }
+    if (!key.extended && key.code == ' ' && kind_ != 'S' && kind_ != 's' && !toggle_) {
+      key.code = kScanRight;
+      key.extended = true;
+    }
+    if (!key.extended && (kind_ == 'C' || kind_ == 'S')) {
+      key.code = static_cast<uint8_t>(UpCase(static_cast<char>(key.code)));
+    }
+    return key;
+  }
+
+  void ExtendedKey(uint8_t scan) {
+    switch (scan) {
+      case kScanAltX:
+        AltXPressed = true;
+        break;
+      case kScanLeft:
+        if (position_ > 1) {
+          --position_;
+          GotoXY(WhereX() - 1, WhereY());
+        } else {
+          Beep();
+        }
+        break;
+      case kScanRight:
+        MoveRight();
+        break;
+      case kScanIns:
+        if (Length() < width_ && position_ <= Length() && !choice_) {
+          text_.insert(static_cast<size_t>(position_ - 1), 1, ' ');
+          GotoXY(start_x_, start_y_);
+          Write(text_);
+          GotoXY(start_x_ + position_ - 1, start_y_);
+        } else {
+          Beep();
+        }
+        break;
+      case kScanDel:
+        if (!choice_ && !toggle_ && position_ <= Length()) {
+          text_.erase(static_cast<size_t>(position_ - 1), 1);
+          Redraw(InCells(text_));
+        } else {
+          Beep();
+        }
+        break;
+      case kScanHome:
+        position_ = 1;
+        GotoXY(start_x_, start_y_);
+        break;
+      case kScanEnd:
+        if (!choice_ && !toggle_) {
+          position_ = std::min(Length(), cells_) + 1;
+          GotoXY(start_x_ + position_ - 1, start_y_);
+        }
+        break;
+      case kScanUp:
+      case kScanPgUp:
+      case kScanDown:
+      case kScanPgDn:
+        changed_ = true;
+        exit_key_ = scan;
+        break;
+      default:
+        Beep();
+        break;
+    }
+  }
+
+  void CharacterKey(char ch) {
+    if (toggle_) {
+      if (ch == ' ') {
+        exit_key_ = kKeyEnter;
+        const char mark = FirstChar(text_) == ' ' ? kTickMark : ' ';
+        if (text_.empty()) {
+          text_ = std::string(1, mark);
+        } else {
+          text_[0] = mark;
+        }
+        Write(mark);
+      } else {
+        Beep();
+      }
+      return;
+    }
+    if (choice_ && !ChoiceAccepts(ch)) {
+      Beep();
+      return;
+    }
+    if (FirstKeyInField && !choice_) {
+      text_.clear();
+      GotoXY(start_x_, start_y_);
+      Write(std::string(static_cast<size_t>(cells_), FieldFillChar));
+      GotoXY(start_x_, start_y_);
+      position_ = 1;
+    }
+    changed_ = true;
+    if (position_ <= Length() && position_ <= cells_) {
+      text_[static_cast<size_t>(position_ - 1)] = ch;
+      Write(ch);
+      ++position_;
+    } else if (position_ > width_ || Length() >= static_cast<int>(kFieldTextMax)) {
+      Beep();
+    } else {
+      text_ += ch;
+      Write(ch);
+      ++position_;
+    }
+  }
+
+  void ControlKey(uint8_t code) {
+    switch (code) {
+      case kKeyBackspace:
+        if (position_ > 1) {
+          --position_;
+          text_.erase(static_cast<size_t>(position_ - 1), 1);
+          Redraw(InCells(text_));
+        } else {
+          Beep();
+        }
+        break;
+      case kKeyEsc:
+        changed_ = true;
+        EscPressed = true;
+        break;
+      case kKeyEnter:
+        changed_ = true;
+        exit_key_ = kKeyEnter;
+        break;
+      default:
+        Beep();
+        break;
+    }
+  }
+
+  int Length() const { return static_cast<int>(text_.size()); }
+  // A text longer than its field (a value that does not fit) is drawn and
+  // edited only within the field's cells.
+  std::string InCells(const std::string& s) const {
+    return s.substr(0, static_cast<size_t>(cells_));
+  }
   // Cursor to the field start, the text, one fill cell after it, cursor
   // back to the position.
-  auto redraw = [&](const std::string& shown) {
-    GotoXY(start_x, start_y);
+  void Redraw(const std::string& shown) {
+    GotoXY(start_x_, start_y_);
     Write(shown);
-    if (static_cast<int>(shown.size()) < cells) Write(FieldFillChar);
-    GotoXY(start_x + position - 1, start_y);
-  };
-  auto move_right = [&] {
-    if (position <= length() && position < width && !choice) {
-      ++position;
+    if (static_cast<int>(shown.size()) < cells_) Write(FieldFillChar);
+    GotoXY(start_x_ + position_ - 1, start_y_);
+  }
+  void MoveRight() {
+    if (position_ <= Length() && position_ < width_ && !choice_) {
+      ++position_;
       GotoXY(WhereX() + 1, WhereY());
     } else {
       Beep();
     }
-  };
-
-  uint8_t exit_key = 0;
-  for (;;) {
-    bool changed = false;
-    exit_key = 0;
-
-    uint8_t code = ReadKeyCode();
-    bool extended = false;
-    if (code == 0) {
-      code = ReadKeyCode();
-      extended = true;
-      if (code == kScanAltX) {
-        // Alt-X ends the field in every kind, choice fields included, so
-        // that it can leave the program from any screen.
-      } else if (code == kScanF1) {
-        HelpKeyHook();  // then an extended key without action
-      } else if (choice && PagingKeys.find(static_cast<char>(code)) == std::string::npos) {
-        // Left, Right, Home, End, Ins, Del ... arrive in a choice
-        // field as characters, accepted only when the template lists them.
-        code = static_cast<uint8_t>(code + 128);
-        extended = false;
-      }
-    }
-    if (!extended && code == ' ' && kind != 'S' && kind != 's' && !toggle) {
-      code = kScanRight;
-      extended = true;
-    }
-    if (!extended && (kind == 'C' || kind == 'S')) {
-      code = static_cast<uint8_t>(UpCase(static_cast<char>(code)));
-    }
-
-    if (extended) {
-      switch (code) {
-        case kScanAltX:
-          AltXPressed = true;
-          break;
-        case kScanLeft:
-          if (position > 1) {
-            --position;
-            GotoXY(WhereX() - 1, WhereY());
-          } else {
-            Beep();
-          }
-          break;
-        case kScanRight:
-          move_right();
-          break;
-        case kScanIns:
-          if (length() < width && position <= length() && !choice) {
-            text.insert(static_cast<size_t>(position - 1), 1, ' ');
-            GotoXY(start_x, start_y);
-            Write(text);
-            GotoXY(start_x + position - 1, start_y);
-          } else {
-            Beep();
-          }
-          break;
-        case kScanDel:
-          if (!choice && !toggle && position <= length()) {
-            text.erase(static_cast<size_t>(position - 1), 1);
-            redraw(in_cells(text));
-          } else {
-            Beep();
-          }
-          break;
-        case kScanHome:
-          position = 1;
-          GotoXY(start_x, start_y);
-          break;
-        case kScanEnd:
-          if (!choice && !toggle) {
-            position = std::min(length(), cells) + 1;
-            GotoXY(start_x + position - 1, start_y);
-          }
-          break;
-        case kScanUp:
-        case kScanPgUp:
-        case kScanDown:
-        case kScanPgDn:
-          changed = true;
-          exit_key = code;
-          break;
-        default:
-          Beep();
-          break;
-      }
-    } else if (code >= 32) {
-      const char ch = static_cast<char>(code);
-      if (toggle) {
-        if (ch == ' ') {
-          exit_key = kKeyEnter;
-          const char mark = FirstChar(text) == ' ' ? kTickMark : ' ';
-          if (text.empty()) {
-            text = std::string(1, mark);
-          } else {
-            text[0] = mark;
-          }
-          Write(mark);
-        } else {
-          Beep();
-        }
-      } else if (choice && !ChoiceAccepts(ch)) {
-        Beep();
-      } else {
-        if (FirstKeyInField && !choice) {
-          text.clear();
-          GotoXY(start_x, start_y);
-          Write(std::string(static_cast<size_t>(std::max(width, 0)), FieldFillChar));
-          GotoXY(start_x, start_y);
-          position = 1;
-        }
-        changed = true;
-        if (position <= length() && position <= cells) {
-          text[static_cast<size_t>(position - 1)] = ch;
-          Write(ch);
-          ++position;
-        } else if (position > width || length() >= static_cast<int>(kFieldTextMax)) {
-          Beep();
-        } else {
-          text += ch;
-          Write(ch);
-          ++position;
-        }
-      }
-    } else {
-      switch (code) {
-        case kKeyBackspace:
-          if (position > 1) {
-            --position;
-            text.erase(static_cast<size_t>(position - 1), 1);
-            redraw(in_cells(text));
-          } else {
-            Beep();
-          }
-          break;
-        case kKeyEsc:
-          changed = true;
-          EscPressed = true;
-          break;
-        case kKeyEnter:
-          changed = true;
-          exit_key = kKeyEnter;
-          break;
-        default:
-          Beep();
-          break;
-      }
-    }
-
-    field.text = text;
-    FirstKeyInField = false;
-    if (exit_key != 0 || EscPressed || AltXPressed || (choice && changed)) break;
   }
-  NormalColours();
-  return exit_key;
+
+  FieldRecord& field_;
+  const char kind_;
+  const bool choice_;
+  const bool toggle_;
+  const int width_;
+  const int cells_;
+  const int start_x_;
+  const int start_y_;
+  std::string text_;
+  int position_ = 1;  // 1-based within the text
+  uint8_t exit_key_ = 0;
+  bool changed_ = false;
+};
+
+}  // namespace
+
+uint8_t EditField() {
+  return FieldEditor().Run();
 }
 
 bool ValidateField() {
