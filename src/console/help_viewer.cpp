@@ -1,6 +1,5 @@
 #include "console/help_viewer.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <exception>
 
@@ -8,6 +7,7 @@
 #include "console/forms.h"
 #include "console/list_selector.h"
 #include "platform/crt.h"
+#include "platform/input_file.h"
 #include "platform/printer.h"
 #include "platform/runtime.h"
 #include "settings/setup.h"
@@ -70,21 +70,15 @@ constexpr int kPromptRow = 8;
 // every way out of the viewer closes it.
 class HelpFile {
  public:
-  explicit HelpFile(const char* name) : name_(name), file_(std::fopen(name, "rb")) {
-    if (!file_) RunError(ErrorCodeFromErrno(errno, kErrFileNotFound), "reading " + name_);
-  }
-  ~HelpFile() { std::fclose(file_); }
-  HelpFile(const HelpFile&) = delete;
-  HelpFile& operator=(const HelpFile&) = delete;
+  explicit HelpFile(const char* name) : file_(name) {}
 
-  void Rewind() { std::rewind(file_); }
+  void Rewind() { file_.Rewind(); }
 
   // True when no line is left: the end of the file or a Ctrl-Z.
   bool AtEnd() {
-    int c = std::getc(file_);
-    CheckError();
+    const int c = file_.GetChar();
     if (c == EOF) return true;
-    std::ungetc(c, file_);
+    file_.UngetChar(c);
     return c == kCtrlZ;
   }
 
@@ -94,17 +88,16 @@ class HelpFile {
   std::string ReadLine() {
     std::string line;
     for (;;) {
-      int c = std::getc(file_);
+      const int c = file_.GetChar();
       if (c == EOF) break;
       if (c == kCtrlZ) {
-        std::ungetc(c, file_);
+        file_.UngetChar(c);
         break;
       }
       if (c == '\n') break;
       // Only what is kept is held: the rest of a long line is skipped.
       if (line.size() <= kHelpLineMaxLength) line += static_cast<char>(c);
     }
-    CheckError();
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() > kHelpLineMaxLength) line.resize(kHelpLineMaxLength);
     while (!line.empty() && line.back() == ' ') line.pop_back();
@@ -117,16 +110,7 @@ class HelpFile {
   }
 
  private:
-  void CheckError() {
-    if (!std::ferror(file_)) return;
-    // A device error while reading is a disk read error, not a write error.
-    const int err = errno;
-    RunError(err == EIO ? kErrReadPastEnd : ErrorCodeFromErrno(err, kErrReadPastEnd),
-             "reading " + name_);
-  }
-
-  std::string name_;
-  FILE* file_;
+  InputFile file_;
 };
 
 // Clears the screen and writes text right-aligned in width columns on the

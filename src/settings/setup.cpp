@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/input_file.h"
 #include "platform/runtime.h"
 #include "settings/colours.h"
 #include "state/program_state.h"
@@ -75,16 +76,12 @@ SetupRecord DecodeSetup(const SetupBytes& b) {
 }
 
 void LoadSetup() {
-  std::FILE* f = std::fopen(SetupFileName.c_str(), "rb");
-  if (!f) SetupError(errno, kErrFileNotFound, "reading");
   SetupBytes bytes{};
-  size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
-  const int read_errno = std::ferror(f) ? errno : 0;
-  std::fclose(f);
-  // A device error while reading is a disk read error, not a write error.
-  if (read_errno == EIO) RunError(kErrReadPastEnd, "reading " + SetupFileName);
-  if (read_errno != 0) SetupError(read_errno, kErrReadPastEnd, "reading");
-  if (got != bytes.size()) RunError(kErrReadPastEnd, "reading " + SetupFileName);
+  {
+    InputFile file(SetupFileName);
+    if (file.Read(bytes.data(), bytes.size()) != bytes.size())
+      RunError(kErrReadPastEnd, file.place());
+  }
   Setup = DecodeSetup(bytes);
 }
 

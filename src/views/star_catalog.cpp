@@ -3,18 +3,17 @@
 #include <sys/stat.h>
 
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
-#include <memory>
 #include <numbers>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "platform/chars.h"
+#include "platform/input_file.h"
 #include "platform/runtime.h"
 #include "plot/plot.h"
 #include "settings/run_settings.h"
@@ -82,20 +81,16 @@ void ReadCatalog(const char* name, Draw draw) {
   const std::string place = std::string("reading ") + name;
   struct stat st {};
   if (stat(name, &st) == 0 && !S_ISREG(st.st_mode)) RunError(kErrFileNotFound, place);
-  // Closed on every way out, a run-time error included.
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> owner(std::fopen(name, "rb"), std::fclose);
-  std::FILE* file = owner.get();
-  if (!file) RunError(ErrorCodeFromErrno(errno, kErrFileNotFound), place);
+  InputFile file(name);
   std::string text;
   bool at_end = false;
   while (!at_end) {
     text.clear();
     int c = 0;
-    while ((c = std::getc(file)) != EOF && c != '\n') {
+    while ((c = file.GetChar()) != EOF && c != '\n') {
       if (text.size() < kCatalogLineKept) text += static_cast<char>(c);
     }
     at_end = c == EOF;
-    if (std::ferror(file)) RunError(ErrorCodeFromErrno(errno, kErrReadPastEnd), place);
     const std::string_view line(text);
 
     std::array<double, N> numbers{};

@@ -1,0 +1,44 @@
+#include "platform/input_file.h"
+
+#include <cerrno>
+
+#include "platform/runtime.h"
+
+namespace kos {
+
+InputFile::InputFile(const std::string& name)
+    : place_("reading " + name), file_(std::fopen(name.c_str(), "rb")) {
+  if (!file_) RunError(ErrorCodeFromErrno(errno, kErrFileNotFound), place_);
+}
+
+InputFile::~InputFile() {
+  std::fclose(file_);
+}
+
+int InputFile::GetChar() {
+  const int c = std::getc(file_);
+  if (c == EOF) CheckRead();
+  return c;
+}
+
+void InputFile::UngetChar(int c) {
+  std::ungetc(c, file_);
+}
+
+size_t InputFile::Read(void* data, size_t size) {
+  const size_t got = std::fread(data, 1, size, file_);
+  if (got < size) CheckRead();
+  return got;
+}
+
+void InputFile::Rewind() {
+  std::rewind(file_);
+}
+
+void InputFile::CheckRead() {
+  // A device error while reading (EIO) is a disk read error, not a write
+  // error: the fallback.
+  if (std::ferror(file_)) RunError(ErrorCodeFromErrno(errno, kErrReadPastEnd), place_);
+}
+
+}  // namespace kos
