@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/chars.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/fonts.h"
@@ -216,7 +217,7 @@ bool ParseFields(const std::string& text, char sep, int max_digits, std::array<i
     }
     const size_t start = at;
     int value = 0;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+    while (at < text.size() && IsDigit(text[at])) {
       if (at - start >= static_cast<size_t>(max_digits)) return false;
       value = value * 10 + (text[at++] - '0');
     }
