@@ -8,7 +8,7 @@ case "${1:-run}" in
 esac
 if [ "${1:-run}" = test ]; then
   want+=(libgtest-dev libbenchmark-dev xvfb python3 python3-ephem xplanet x11-utils
-    desktop-file-utils man-db)
+    desktop-file-utils man-db clang libclang-rt-14-dev)
 fi
 missing=()
 for p in "${want[@]}"; do
