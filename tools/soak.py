@@ -189,27 +189,36 @@ class Runner:
 
 
 def memory(runner, keys, seed):
-    """Peak resident memory of one run of `keys` keys and of its first
-    tenth, in KiB; the run must use up its whole script."""
-    figures = []
-    for count in (keys // 10, keys):
-        tokens = random_script(random.Random(seed), count, ending=False, guard=40)
-        work = os.path.join(runner.work, "run")
-        shutil.rmtree(work, ignore_errors=True)
-        os.mkdir(work)
-        for name in ("kostars.txt", "kolines.txt", "help.txt"):
-            shutil.copy(os.path.join(runner.source, "data", name), work)
-        keys_file = os.path.join(runner.work, "keys")
-        with open(keys_file, "w", encoding="latin-1") as f:
-            f.write("".join(tokens))
-        proc = subprocess.Popen([runner.binary, "--headless", "--keys-file", keys_file,
-                                 "--printer", os.path.join(work, "printer.out")],
-                                cwd=work, env=runner.env, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
-        _, status, usage = os.wait4(proc.pid, 0)
-        code = os.waitstatus_to_exitcode(status)
-        figures.append((count, usage.ru_maxrss, code))
-    return figures
+    """Resident memory of one run of `keys` keys, sampled while it runs
+    (the key script is parsed at the start, so what grows after the first
+    samples is the program's own): (first sample, peak, last sample) in KiB
+    and the exit status, which must be 3 (the whole script used up)."""
+    tokens = random_script(random.Random(seed), keys, ending=False, guard=40)
+    work = os.path.join(runner.work, "run")
+    shutil.rmtree(work, ignore_errors=True)
+    os.mkdir(work)
+    for name in ("kostars.txt", "kolines.txt", "help.txt"):
+        shutil.copy(os.path.join(runner.source, "data", name), work)
+    keys_file = os.path.join(runner.work, "keys")
+    with open(keys_file, "w", encoding="latin-1") as f:
+        f.write("".join(tokens))
+    proc = subprocess.Popen([runner.binary, "--headless", "--keys-file", keys_file,
+                             "--printer", os.path.join(work, "printer.out")],
+                            cwd=work, env=runner.env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    samples = []
+    while proc.poll() is None:
+        try:
+            with open("/proc/%d/status" % proc.pid) as f:
+                for line in f:
+                    if line.startswith("VmRSS:"):
+                        samples.append(int(line.split()[1]))
+        except OSError:
+            pass
+        time.sleep(0.01)
+    # Past the start-up: the first sample after a tenth of the run.
+    settled = samples[len(samples) // 10] if samples else 0
+    return settled, max(samples, default=0), samples[-1] if samples else 0, proc.returncode
 
 
 def kind_of(fault):
@@ -263,14 +272,13 @@ def main():
     runner = Runner(args.binary, args.source, args.timeout)
     if args.memory:
         try:
-            figures = memory(runner, args.memory, args.seed)
+            settled, peak, last, code = memory(runner, args.memory, args.seed)
         finally:
             runner.close()
-        for count, rss, code in figures:
-            print("memory: %d keys, peak RSS %d KiB, exit status %d" % (count, rss, code))
-        growth = figures[1][1] - figures[0][1]
-        print("memory: growth from %d to %d keys: %d KiB" % (figures[0][0], figures[1][0], growth))
-        return 0 if all(code == 3 for _, _, code in figures) else 1
+        print("memory: %d keys, resident %d KiB after a tenth of the run, %d KiB at the end, "
+              "peak %d KiB: growth %d KiB; exit status %d" %
+              (args.memory, settled, last, peak, last - settled, code))
+        return 0 if code == 3 else 1
     started = time.monotonic()
     runs = keys = 0
     faults = []

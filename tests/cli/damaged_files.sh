@@ -24,14 +24,12 @@ fresh() {
   cp "$src"/data/*.txt "$work/run"
   setup_file 0100 0000 L C
 }
-# A setup record: the reserved bytes and body set, then interval, delay,
-# printer and colour as given (hex of the two 16-bit fields, little-endian).
+# A setup record: the reserved bytes 0, 1, ... 69 and the body set, then
+# interval, delay, printer and colour as given (hex of the two 16-bit
+# fields, little-endian).
+reserved="$(for i in $(seq 0 69); do printf '\\x%02x' "$i"; done)"
 setup_file() {  # interval-hex delay-hex printer colour
-  /usr/bin/python3 -c '
-import sys
-iv, dl, p, c = sys.argv[1:5]
-sys.stdout.buffer.write(bytes(range(70)) + b"\x77" + bytes.fromhex(iv) + bytes.fromhex(dl)
-                        + p.encode() + c.encode())' "$@" >"$work/run/kosetup4.1"
+  printf '%b' "$reserved\\x77\\x${1:0:2}\\x${1:2:2}\\x${2:0:2}\\x${2:2:2}$3$4" >"$work/run/kosetup4.1"
 }
 # Runs the program in "$work/run" with the keys and extra options;
 # sets status, and checks the stderr for sanitizer reports.
@@ -73,10 +71,11 @@ everything="$to_worksheets$setup_screen$to_worksheets$time_line$orbits$printed_o
 # --- kosetup4.1 of every length from 0 to 100 bytes, of varied bytes:
 # shorter than 77 is run-time error 100 at reading it; 77 and more is read,
 # and the file is not written unless a screen confirms.
+/usr/bin/python3 -c "import sys; sys.stdout.buffer.write(bytes((i * 37 + 11) % 256 for i in range(100)))" \
+  >"$work/bytes"
 for n in $(seq 0 100); do
   fresh
-  /usr/bin/python3 -c "import sys; sys.stdout.buffer.write(bytes((i * 37 + $n) % 256 for i in range($n)))" \
-    >"$work/run/kosetup4.1"
+  head -c "$n" "$work/bytes" >"$work/run/kosetup4.1"
   cp "$work/run/kosetup4.1" "$work/before"
   run "length $n" "x{Esc}N"
   if [ "$n" -lt 77 ]; then
@@ -101,10 +100,8 @@ while read -r what interval delay printer colour; do
   fresh
   setup_file "$interval" "$delay" "$printer" "$colour"
   cp "$work/run/kosetup4.1" "$work/before"
-  for keys in "$everything" "$ecliptic" "$help"; do
-    run "$what" "$keys" --printer "$work/run/printer.out"
-    [ "$status" -eq 3 ] || failed "$what: status $status with keys $keys: $(head -c 300 "$work/err")"
-  done
+  run "$what" "$everything$ecliptic$help" --printer "$work/run/printer.out"
+  [ "$status" -eq 3 ] || failed "$what: status $status: $(head -c 300 "$work/err")"
   cmp -s "$work/before" "$work/run/kosetup4.1" || failed "$what: the setup file changed"
 done <<'CASES'
 colour-neither-C-nor-M 0100 0000 L X
@@ -126,12 +123,8 @@ long_line="$(head -c 100000 /dev/zero | tr '\0' '1')"
 while IFS='|' read -r what file text; do
   fresh
   printf '%b' "$text" >"$work/run/$file"
-  run "$what" "$ecliptic"
+  run "$what" "$ecliptic$to_worksheets$time_line"
   ends_well "$what" "$file"
-  fresh
-  printf '%b' "$text" >"$work/run/$file"
-  run "$what (time line)" "$to_worksheets$time_line"
-  ends_well "$what (time line)" "$file"
 done <<CASES
 stars missing a number|kostars.txt|1.0 0.5 2.0\n-1.0 0.2\n
 stars nan|kostars.txt|nan nan nan\n0.1 0.1 1.0\n
@@ -158,11 +151,13 @@ header_last="$(head -n 30 "$src/data/help.txt")\n>ABOUT KOSMORA"
 while IFS='|' read -r what text; do
   fresh
   printf '%b' "$text" >"$work/run/help.txt"
+  keys=""
   for topic in "" "{Down}" "{Down}{Down}{Down}"; do
-    run "help: $what" "x{Enter}$topic{Enter}S$(printf ' %.0s' $(seq 1 30)){Esc}{Home}{Enter}P $(printf ' %.0s' $(seq 1 30)){Esc}{Esc}" \
-      --printer "$work/run/printer.out"
-    ends_well "help: $what" "help.txt"
+    keys+="x{Enter}$topic{Enter}S$(printf ' %.0s' $(seq 1 30)){Esc}{Home}{Enter}P"
+    keys+="$(printf ' %.0s' $(seq 1 30)){Esc}{Esc}"
   done
+  run "help: $what" "$keys" --printer "$work/run/printer.out"
+  ends_well "help: $what" "help.txt"
 done <<CASES
 no headers|first line\nsome text\n-a page end\nmore text\n
 a header at the last line|$header_last
