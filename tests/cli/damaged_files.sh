@@ -15,13 +15,13 @@ trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 fail=0
 failed() { echo "FAIL $*" >&2; fail=1; }
 
-# A fresh working folder "$work/run" with the shipped data files and a
+# A fresh working folder "$box/run" with the shipped data files and a
 # setup file (colour, laser, an interval of 1 day).
 fresh() {
-  chmod -R u+w "$work/run" 2>/dev/null
-  rm -rf "$work/run"
-  mkdir "$work/run"
-  cp "$src"/data/*.txt "$work/run"
+  chmod -R u+w "$box/run" 2>/dev/null
+  rm -rf "$box/run"
+  mkdir "$box/run"
+  cp "$src"/data/*.txt "$box/run"
   setup_file 0100 0000 L C
 }
 # A setup record: the reserved bytes 0, 1, ... 69 and the body set, then
@@ -29,20 +29,20 @@ fresh() {
 # fields, little-endian).
 reserved="$(for i in $(seq 0 69); do printf '\\x%02x' "$i"; done)"
 setup_file() {  # interval-hex delay-hex printer colour
-  printf '%b' "$reserved\\x77\\x${1:0:2}\\x${1:2:2}\\x${2:0:2}\\x${2:2:2}$3$4" >"$work/run/kosetup4.1"
+  printf '%b' "$reserved\\x77\\x${1:0:2}\\x${1:2:2}\\x${2:0:2}\\x${2:2:2}$3$4" >"$box/run/kosetup4.1"
 }
-# Runs the program in "$work/run" with the keys and extra options;
+# Runs the program in "$box/run" with the keys and extra options;
 # sets status, and checks the stderr for sanitizer reports.
 run() {  # what keys [options...]
   local what=$1 keys=$2
   shift 2
   status=0
-  (cd "$work/run" && timeout 60 "$kosmora" --headless --date 1993-11-30 --keys "$keys" "$@") \
-    >"$work/out" 2>"$work/err" || status=$?
+  (cd "$box/run" && timeout 60 "$kosmora" --headless --date 1993-11-30 --keys "$keys" "$@") \
+    >"$box/out" 2>"$box/err" || status=$?
   [ "$status" -ne 124 ] || failed "$what: no end within 60 seconds"
-  if grep -qE 'Sanitizer|runtime error:' "$work/err"; then
+  if grep -qE 'Sanitizer|runtime error:' "$box/err"; then
     failed "$what: sanitizer report"
-    head -n 20 "$work/err" >&2
+    head -n 20 "$box/err" >&2
   fi
 }
 # The run ended as the keys did (3), or with the run-time error report
@@ -50,9 +50,9 @@ run() {  # what keys [options...]
 ends_well() {  # what file
   case "$status" in
     3) ;;
-    1) grep -qE "^Runtime error [0-9]+ at .*$2\$" "$work/err" ||
-      failed "$1: status 1 without a report naming $2: $(head -c 300 "$work/err")" ;;
-    *) failed "$1: status $status: $(head -c 300 "$work/err")" ;;
+    1) grep -qE "^Runtime error [0-9]+ at .*$2\$" "$box/err" ||
+      failed "$1: status 1 without a report naming $2: $(head -c 300 "$box/err")" ;;
+    *) failed "$1: status $status: $(head -c 300 "$box/err")" ;;
   esac
 }
 
@@ -68,41 +68,47 @@ ecliptic="x{Down}{Enter}{Enter}1.5{Enter}5{Enter}{Enter}Y     T N{Esc}{Enter}{id
 help="x{Enter}{Enter}S$(printf ' %.0s' $(seq 1 60)){Esc}{Esc}"
 everything="$to_worksheets$setup_screen$to_worksheets$time_line$orbits$printed_orbits{Esc}"
 
+# The groups of cases (their bodies are not indented, for the here-documents).
+
+setup_lengths() {
 # --- kosetup4.1 of every length from 0 to 100 bytes, of varied bytes:
 # shorter than 77 is run-time error 100 at reading it; 77 and more is read,
 # and the file is not written unless a screen confirms.
 /usr/bin/python3 -c "import sys; sys.stdout.buffer.write(bytes((i * 37 + 11) % 256 for i in range(100)))" \
-  >"$work/bytes"
+  >"$box/bytes"
 for n in $(seq 0 100); do
   fresh
-  head -c "$n" "$work/bytes" >"$work/run/kosetup4.1"
-  cp "$work/run/kosetup4.1" "$work/before"
+  head -c "$n" "$box/bytes" >"$box/run/kosetup4.1"
+  cp "$box/run/kosetup4.1" "$box/before"
   run "length $n" "x{Esc}N"
   if [ "$n" -lt 77 ]; then
-    [ "$status" -eq 1 ] && grep -q '^Runtime error 100 at reading kosetup4.1$' "$work/err" ||
-      failed "length $n: status $status, $(head -c 200 "$work/err")"
+    [ "$status" -eq 1 ] && grep -q '^Runtime error 100 at reading kosetup4.1$' "$box/err" ||
+      failed "length $n: status $status, $(head -c 200 "$box/err")"
   else
-    [ "$status" -eq 3 ] || failed "length $n: status $status, $(head -c 200 "$work/err")"
+    [ "$status" -eq 3 ] || failed "length $n: status $status, $(head -c 200 "$box/err")"
   fi
-  cmp -s "$work/before" "$work/run/kosetup4.1" || failed "length $n: the setup file changed"
+  cmp -s "$box/before" "$box/run/kosetup4.1" || failed "length $n: the setup file changed"
 done
 # A longer file is cut to 77 bytes by the next save, its first 77 kept but
 # for the interval the screen changed.
 fresh
 setup_file 0100 0000 L C
-printf 'twenty-three more bytes' >>"$work/run/kosetup4.1"
+printf 'twenty-three more bytes' >>"$box/run/kosetup4.1"
 run "longer file saved" "x{End}{Enter}{Down}5{Enter}{Enter}{Enter}Y"
-[ "$(stat -c %s "$work/run/kosetup4.1")" -eq 77 ] || failed "longer file saved: not 77 bytes"
+[ "$(stat -c %s "$box/run/kosetup4.1")" -eq 77 ] || failed "longer file saved: not 77 bytes"
 
+}
+
+setup_fields() {
 # --- Fields no screen writes, through every screen they feed. Each run only
 # looks and leaves with Esc, so the file must stay as it was.
 while read -r what interval delay printer colour; do
   fresh
   setup_file "$interval" "$delay" "$printer" "$colour"
-  cp "$work/run/kosetup4.1" "$work/before"
-  run "$what" "$everything$ecliptic$help" --printer "$work/run/printer.out"
-  [ "$status" -eq 3 ] || failed "$what: status $status: $(head -c 300 "$work/err")"
-  cmp -s "$work/before" "$work/run/kosetup4.1" || failed "$what: the setup file changed"
+  cp "$box/run/kosetup4.1" "$box/before"
+  run "$what" "$everything$ecliptic$help" --printer "$box/run/printer.out"
+  [ "$status" -eq 3 ] || failed "$what: status $status: $(head -c 300 "$box/err")"
+  cmp -s "$box/before" "$box/run/kosetup4.1" || failed "$what: the setup file changed"
 done <<'CASES'
 colour-neither-C-nor-M 0100 0000 L X
 colour-zero-byte 0100 0000 N @
@@ -117,12 +123,15 @@ delay-huge 0100 ff7f T M
 delay-negative 0100 ffff L C
 CASES
 
+}
+
+data_files() {
 # --- Catalogs: bad numbers end with run-time error 106 at reading the
 # file; what reads as numbers is drawn; nothing else happens.
 long_line="$(head -c 100000 /dev/zero | tr '\0' '1')"
 while IFS='|' read -r what file text; do
   fresh
-  printf '%b' "$text" >"$work/run/$file"
+  printf '%b' "$text" >"$box/run/$file"
   run "$what" "$ecliptic$to_worksheets$time_line"
   ends_well "$what" "$file"
 done <<CASES
@@ -142,21 +151,21 @@ lines with CR LF|kolines.txt|-4.8 -0.06 -4.4 -0.15\r\n
 CASES
 # A missing catalog is the run-time error "file not found".
 fresh
-rm "$work/run/kostars.txt"
+rm "$box/run/kostars.txt"
 run "no star catalog" "$ecliptic"
-grep -q '^Runtime error 2 at .*kostars.txt$' "$work/err" || failed "no star catalog: $(cat "$work/err")"
+grep -q '^Runtime error 2 at .*kostars.txt$' "$box/err" || failed "no star catalog: $(cat "$box/err")"
 
 # --- Help files: whatever they hold, the viewer shows or skips it.
 header_last="$(head -n 30 "$src/data/help.txt")\n>ABOUT KOSMORA"
 while IFS='|' read -r what text; do
   fresh
-  printf '%b' "$text" >"$work/run/help.txt"
+  printf '%b' "$text" >"$box/run/help.txt"
   keys=""
   for topic in "" "{Down}" "{Down}{Down}{Down}"; do
     keys+="x{Enter}$topic{Enter}S$(printf ' %.0s' $(seq 1 30)){Esc}{Home}{Enter}P"
     keys+="$(printf ' %.0s' $(seq 1 30)){Esc}{Esc}"
   done
-  run "help: $what" "$keys" --printer "$work/run/printer.out"
+  run "help: $what" "$keys" --printer "$box/run/printer.out"
   ends_well "help: $what" "help.txt"
 done <<CASES
 no headers|first line\nsome text\n-a page end\nmore text\n
@@ -168,12 +177,15 @@ CASES
 
 # --- A folder where a catalog should be.
 fresh
-rm "$work/run/kostars.txt"
-mkdir "$work/run/kostars.txt"
+rm "$box/run/kostars.txt"
+mkdir "$box/run/kostars.txt"
 run "catalog is a folder" "$ecliptic"
 ends_well "catalog is a folder" "kostars.txt"
 [ "$status" -eq 1 ] || failed "catalog is a folder: status $status"
 
+}
+
+printers() {
 # --- Printer destinations that cannot be opened or do not read, printing a
 # help topic: the printer's write error (160), never a hang. A command that
 # never reads but still runs when the job ends is left running, the job
@@ -184,8 +196,8 @@ while IFS='|' read -r what may_go_on dest command; do
   run "$what" "x{Enter}{Down}{Enter}P$(printf ' %.0s' $(seq 1 20)){Esc}{Esc}" --printer "$dest"
   case "$status" in
     3) [ "$may_go_on" = yes ] || failed "$what: printing to $dest went on as if it worked" ;;
-    1) grep -q '^Runtime error 160 at writing LPT1$' "$work/err" || failed "$what: $(cat "$work/err")" ;;
-    *) failed "$what: status $status: $(head -c 300 "$work/err")" ;;
+    1) grep -q '^Runtime error 160 at writing LPT1$' "$box/err" || failed "$what: $(cat "$box/err")" ;;
+    *) failed "$what: status $status: $(head -c 300 "$box/err")" ;;
   esac
 done <<CASES
 a file in a missing folder|no|$work/no/such/folder/printer.out
@@ -195,6 +207,9 @@ a command that fails|no||cat >/dev/null; exit 3
 a command that never reads|yes||sleep 12
 CASES
 
+}
+
+read_only_folder() {
 # --- A read-only working folder: a first start cannot create the setup
 # file (run-time error 5 naming it); with a setup file the program runs.
 # Needs another account than the superuser's to be refused anything.
@@ -209,22 +224,38 @@ fi
 if [ "${as_pupil[0]:-}" != skip ]; then
   chmod 0755 "$work"
   fresh
-  rm "$work/run/kosetup4.1"
-  chmod 0555 "$work/run"
+  rm "$box/run/kosetup4.1"
+  chmod 0555 "$box/run"
   status=0
-  (cd "$work/run" && "${as_pupil[@]}" "$kosmora" --headless --keys "C{Enter}x") \
-    >"$work/out" 2>"$work/err" || status=$?
-  [ "$status" -eq 1 ] && grep -qE '^Runtime error 5 at .*kosetup4.1$' "$work/err" ||
-    failed "read-only folder, first start: status $status: $(cat "$work/err")"
-  chmod 0755 "$work/run"
+  (cd "$box/run" && "${as_pupil[@]}" "$kosmora" --headless --keys "C{Enter}x") \
+    >"$box/out" 2>"$box/err" || status=$?
+  [ "$status" -eq 1 ] && grep -qE '^Runtime error 5 at .*kosetup4.1$' "$box/err" ||
+    failed "read-only folder, first start: status $status: $(cat "$box/err")"
+  chmod 0755 "$box/run"
   setup_file 0100 0000 L C
-  chmod 0444 "$work/run/kosetup4.1"
-  chmod 0555 "$work/run"
+  chmod 0444 "$box/run/kosetup4.1"
+  chmod 0555 "$box/run"
   status=0
-  (cd "$work/run" && "${as_pupil[@]}" "$kosmora" --headless --keys "$to_worksheets$orbits") \
-    >"$work/out" 2>"$work/err" || status=$?
-  [ "$status" -eq 3 ] || failed "read-only folder with a setup file: status $status: $(cat "$work/err")"
+  (cd "$box/run" && "${as_pupil[@]}" "$kosmora" --headless --keys "$to_worksheets$orbits") \
+    >"$box/out" 2>"$box/err" || status=$?
+  [ "$status" -eq 3 ] || failed "read-only folder with a setup file: status $status: $(cat "$box/err")"
 fi
+}
 
+# The groups run side by side, each in a folder of its own.
+pids=()
+for group in setup_lengths setup_fields data_files printers read_only_folder; do
+  (
+    box="$work/$group"
+    mkdir "$box"
+    fail=0
+    "$group"
+    exit "$fail"
+  ) &
+  pids+=($!)
+done
+for pid in "${pids[@]}"; do
+  wait "$pid" || fail=1
+done
 [ "$fail" -eq 0 ] && echo "damaged files: ok"
 exit "$fail"
