@@ -2,13 +2,14 @@
 # Installs the Debian packages the build, the program and the tests need,
 # only those that are missing. Usage: scripts/deps.sh [run|package|test]
 set -euo pipefail
-want=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev console-setup)
+want=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev console-setup
+  libcairo2-dev libfontconfig-dev fonts-liberation)
 case "${1:-run}" in
   package | test) want+=(dpkg-dev file) ;;
 esac
 if [ "${1:-run}" = test ]; then
   want+=(libgtest-dev libbenchmark-dev xvfb python3 python3-ephem xplanet x11-utils
-    desktop-file-utils man-db clang libclang-rt-14-dev)
+    desktop-file-utils man-db clang libclang-rt-14-dev poppler-utils)
 fi
 missing=()
 for p in "${want[@]}"; do
