@@ -1,4 +1,5 @@
-// kosmora: the window by default (--printer DEST for its printer port);
+// kosmora: the window by default (--printer DEST for its printer port, else
+// every page as PDF and PNG in the documents folder's KOSMORA);
 // --headless for tests and batch use;
 // --positions DATE for a table of positions.
 // A leading --here keeps the installed program in the current folder.
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (args.empty()) return kos::RunWindow(kos::StartProgram);
+  if (args.empty()) return kos::RunWindow(kos::StartProgram, kos::WindowPrinterDestination());
   if (args[0] == "--printer") {
     if (args.size() != 2 || !kos::PrinterDestinationProblem(args[1]).empty()) return Usage();
     return kos::RunWindow(kos::StartProgram, args[1]);

@@ -106,6 +106,9 @@ struct Machine {
   // ---- printer port (LPT1)
   uint8_t printer_status = 0x90;
   std::unique_ptr<PrinterSink> printer;
+  // The last page file a virtual printer wrote; the window shows it in its
+  // title and clears it.
+  std::string printed_page;
 
   // ---- glyphs, loaded by the front-end
   std::shared_ptr<const Fonts> fonts;

@@ -15,6 +15,8 @@
 
 extern char** environ;
 
+#include "platform/virtual_printer_sink.h"
+
 namespace kos {
 
 namespace {
@@ -198,11 +200,13 @@ bool IsCommand(const std::string& destination) {
 
 std::string PrinterDestinationProblem(const std::string& destination) {
   if (destination.empty() || destination == "|") return "empty printer destination";
+  if (IsVirtualPrinter(destination)) return VirtualPrinterProblem(destination);
   return "";
 }
 
 std::unique_ptr<PrinterSink> MakePrinterSink(const std::string& destination) {
   if (IsCommand(destination)) return std::make_unique<CommandSink>(destination);
+  if (IsVirtualPrinter(destination)) return MakeVirtualPrinterSink(destination);
   return std::make_unique<FileSink>(destination);
 }
 

@@ -10,6 +10,8 @@
 //             the command per print job; the job fails when the command
 //             fails, is killed or leaves bytes unread, and a command still
 //             running ten seconds after its job is left to finish;
+//   pdf:FOLDER[,paper=letter]  the virtual printer: each page as a PDF and
+//             a PNG in FOLDER (platform/virtual_printer_sink.h);
 //   anything else is a file path, appended to, created at a job's first byte.
 //
 // A new kind is one class deriving from PrinterSink and one line in

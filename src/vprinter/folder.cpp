@@ -52,29 +52,6 @@ int NumberOf(const char* name) {
 
 }  // namespace
 
-bool ParsePrinterOptions(const std::string& text, PrinterOptions* options, std::string* error) {
-  *options = PrinterOptions{};
-  options->folder = text;
-  const size_t comma = text.rfind(',');
-  if (comma != std::string::npos && text.compare(comma + 1, 6, "paper=") == 0) {
-    const std::string paper = text.substr(comma + 7);
-    if (paper == "a4" || paper == "A4") {
-      options->paper = Paper::kA4;
-    } else if (paper == "letter") {
-      options->paper = Paper::kLetter;
-    } else {
-      *error = "unknown paper \"" + paper + "\" (a4 or letter)";
-      return false;
-    }
-    options->folder = text.substr(0, comma);
-  }
-  if (options->folder.empty()) {
-    *error = "no folder given";
-    return false;
-  }
-  return true;
-}
-
 int NextPageNumber(const std::string& folder) {
   int highest = 0;
   if (DIR* dir = opendir(folder.c_str())) {

@@ -6,18 +6,11 @@
 
 #include <string>
 
+#include "vprinter/options.h"
 #include "vprinter/page.h"
 #include "vprinter/render.h"
 
 namespace vprinter {
-
-// What follows "pdf:": FOLDER, optionally ",paper=a4" or ",paper=letter".
-struct PrinterOptions {
-  std::string folder;
-  Paper paper = Paper::kA4;
-};
-// False, with the reason, for an empty folder or an unknown option.
-bool ParsePrinterOptions(const std::string& text, PrinterOptions* options, std::string* error);
 
 // The number the next page in the folder takes (1 in an empty or missing one).
 int NextPageNumber(const std::string& folder);

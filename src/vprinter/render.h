@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "vprinter/options.h"
 #include "vprinter/page.h"
 
 namespace vprinter {
-
-enum class Paper { kA4, kLetter };
 
 constexpr int kPngDpi = 300;
 

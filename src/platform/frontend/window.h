@@ -28,6 +28,11 @@ using WindowEntry = int(void (*program)(), const char* printer);
 // and not empty).
 bool DisplayNamed();
 
+// The window's printer when none is chosen: the virtual printer in the
+// user's documents folder (XDG_DOCUMENTS_DIR of the user's user-dirs.dirs,
+// else ~/Documents), sub-folder KOSMORA.
+std::string WindowPrinterDestination();
+
 // Runs program in the window: without a display, says so and returns
 // kExitNoDisplay before loading anything.
 int RunWindow(void (*program)(), const std::string& printer = kDefaultPrinterDestination);

@@ -49,6 +49,7 @@ constexpr int kIconSize = 32;
 constexpr milliseconds kBlinkHalfPeriod{266};
 constexpr milliseconds kCursorHalfPeriod = kBlinkHalfPeriod / 2;
 constexpr double kFallbackRefreshHz = 60.0;
+constexpr auto kPrintedTitleTime = std::chrono::seconds(4);
 // The keyboard buffer holds about as much type-ahead as the BIOS buffer;
 // keys beyond it are lost.
 constexpr size_t kKeyBufferCodes = 32;
@@ -274,6 +275,7 @@ class SdlFrontend : public Frontend {
   Clock::time_point last_clock_pump_{};
   Clock::time_point last_poll_pump_{};
   ShownState shown_;
+  Clock::time_point title_until_{};  // when the printed-page title goes
   uint64_t blink_scan_generation_ = ~uint64_t{0};
   bool blink_scan_result_ = false;
 };
@@ -352,6 +354,15 @@ void SdlFrontend::PumpEvents(Machine& m) {
   }
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(m, event);
+  // A page printed to a folder: the title says where it went, for a while.
+  if (!m.printed_page.empty()) {
+    SDL_SetWindowTitle(window_, ("KOSMORA - printed " + m.printed_page).c_str());
+    m.printed_page.clear();
+    title_until_ = Clock::now() + kPrintedTitleTime;
+  } else if (title_until_ != Clock::time_point{} && Clock::now() >= title_until_) {
+    SDL_SetWindowTitle(window_, "KOSMORA");
+    title_until_ = Clock::time_point{};
+  }
 }
 
 void SdlFrontend::HandleEvent(Machine& m, const SDL_Event& event) {
@@ -719,6 +730,11 @@ void SdlFrontend::WaitForKey(Machine& m) {
     int timeout_ms = hidden_ ? -1 : MillisecondsToNextPhase(m, Clock::now());
     int close_ms = speaker_.MillisecondsToIdleClose();
     if (close_ms >= 0 && (timeout_ms < 0 || close_ms < timeout_ms)) timeout_ms = close_ms;
+    if (title_until_ != Clock::time_point{}) {
+      const int title_ms = static_cast<int>(
+          std::max<long long>(0, duration_cast<milliseconds>(title_until_ - Clock::now()).count()));
+      if (timeout_ms < 0 || title_ms < timeout_ms) timeout_ms = title_ms;
+    }
     SDL_Event event;
     bool got = timeout_ms < 0 ? SDL_WaitEvent(&event) != 0
                               : SDL_WaitEventTimeout(&event, std::max(1, timeout_ms)) != 0;
