@@ -23,9 +23,12 @@ check() {  # want-status args...
 check 69
 check 69 --printer out.prn
 check 69 --printer '|lp -o raw'
+check 69 --printer pdf:out,paper=letter
 check 64 --printer
 check 64 --printer ''
 check 64 --printer '|'
+check 64 --printer pdf:
+check 64 --printer pdf:out,paper=legal
 check 64 --printer out.prn --headless
 check 64 --window
 [ -e out.prn ] && { echo "FAIL the printer file was made without a byte printed" >&2; fail=1; }

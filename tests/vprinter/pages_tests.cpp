@@ -1,0 +1,300 @@
+// The virtual printer's pages on paper: where dots, rectangles and text land
+// on the sheet, the PDF's text, and the folder the pages go into.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/golden.h"
+#include "vprinter/folder.h"
+#include "vprinter/render.h"
+
+namespace vprinter {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct InkBox {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+  double cx = 0, cy = 0;  // centre of the ink
+  long count = 0;
+};
+InkBox InkOf(const Bitmap& b) {
+  InkBox box;
+  for (int y = 0; y < b.height; ++y) {
+    for (int x = 0; x < b.width; ++x) {
+      if (!b.At(x, y)) continue;
+      box.left = std::min(box.left, x);
+      box.right = std::max(box.right, x);
+      box.top = std::min(box.top, y);
+      box.bottom = std::max(box.bottom, y);
+      box.cx += x + 0.5;
+      box.cy += y + 0.5;
+      ++box.count;
+    }
+  }
+  if (box.count) {
+    box.cx /= box.count;
+    box.cy /= box.count;
+  }
+  return box;
+}
+
+Page WithDots(int dpi_x, int dpi_y, const std::vector<std::pair<int, int>>& dots) {
+  Page page;
+  page.layers.emplace_back(dpi_x, dpi_y);
+  for (auto [x, y] : dots) page.layers[0].Set(x, y);
+  return page;
+}
+
+TEST(VirtualPrinterPages, TheAreaIsCentredOnTheSheet) {
+  struct Case {
+    Paper paper;
+    int width, height, left, top;
+  };
+  for (const Case& c :
+       {Case{Paper::kA4, 2480, 3508, 40, 254}, Case{Paper::kLetter, 2550, 3300, 75, 150}}) {
+    const Sheet s = SheetFor(c.paper);
+    EXPECT_EQ(s.width_px, c.width);
+    EXPECT_EQ(s.height_px, c.height);
+    EXPECT_EQ(s.area_left_px, c.left);
+    EXPECT_EQ(s.area_top_px, c.top);
+  }
+}
+
+TEST(VirtualPrinterPages, DotsLandOnTheirPixels) {
+  struct Case {
+    const char* what;
+    int dpi_x, dpi_y, x, y;
+  };
+  const std::vector<Case> cases = {
+      {"laser top left", 300, 300, 0, 0},     {"laser bottom right", 300, 300, 2399, 2999},
+      {"laser middle", 300, 300, 1200, 1500}, {"nine-pin", 120, 72, 480, 359},
+      {"twenty-four-pin", 120, 60, 959, 599},
+  };
+  for (Paper paper : {Paper::kA4, Paper::kLetter}) {
+    const Sheet sheet = SheetFor(paper);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      const InkBox ink = InkOf(RenderBitmap(WithDots(c.dpi_x, c.dpi_y, {{c.x, c.y}}), paper));
+      // The dot covers [x, x + 1) / dpi inches from the area's corner.
+      EXPECT_NEAR(ink.cx, sheet.area_left_px + (c.x + 0.5) * 300.0 / c.dpi_x, 0.6);
+      EXPECT_NEAR(ink.cy, sheet.area_top_px + (c.y + 0.5) * 300.0 / c.dpi_y, 0.6);
+      EXPECT_NEAR(ink.count, (300.0 / c.dpi_x) * (300.0 / c.dpi_y), 3.5);
+    }
+  }
+}
+
+TEST(VirtualPrinterPages, RectanglesAreFilledToTheDot) {
+  Page page;
+  page.rects.push_back(FillRect{100 / 300.0, 1000 / 300.0, 1.0, 3 / 300.0, 1});
+  const Sheet sheet = SheetFor(Paper::kA4);
+  const InkBox ink = InkOf(RenderBitmap(page, Paper::kA4));
+  EXPECT_EQ(ink.left, sheet.area_left_px + 100);
+  EXPECT_EQ(ink.right, sheet.area_left_px + 399);
+  EXPECT_EQ(ink.top, sheet.area_top_px + 1000);
+  EXPECT_EQ(ink.bottom, sheet.area_top_px + 1002);
+  EXPECT_EQ(ink.count, 300 * 3);
+  page.rects.push_back(FillRect{200 / 300.0, 900 / 300.0, 10 / 300.0, 1.0, 0});  // erases
+  EXPECT_EQ(InkOf(RenderBitmap(page, Paper::kA4)).count, 290 * 3);
+}
+
+TEST(VirtualPrinterPages, TextKeepsItsPitchAndStandsOnItsBaseline) {
+  const Sheet sheet = SheetFor(Paper::kA4);
+  struct Case {
+    const char* what;
+    double pitch_in, height_pt;
+    bool bold;
+  };
+  for (const Case& c : {Case{"10 pitch", 0.1, 12, false}, Case{"bold", 0.1, 12, true},
+                        Case{"16.67 pitch", 1 / 16.67, 8.5, false}}) {
+    SCOPED_TRACE(c.what);
+    Page page;
+    page.texts.push_back(TextRun{1.0, 2.0, c.pitch_in, c.height_pt, c.bold, "MMMMMMMMMM"});
+    const InkBox ink = InkOf(RenderBitmap(page, Paper::kA4));
+    ASSERT_GT(ink.count, 0);
+    const double x0 = sheet.area_left_px + 300, baseline = sheet.area_top_px + 600;
+    EXPECT_GE(ink.left, x0 - 2);
+    EXPECT_LE(ink.right, x0 + 10 * c.pitch_in * 300 + 2) << "ten characters at the pitch";
+    EXPECT_GT(ink.right, x0 + 9 * c.pitch_in * 300) << "the tenth character is there";
+    EXPECT_LE(ink.bottom, baseline + 1);
+    EXPECT_GT(ink.top, baseline - c.height_pt / 72 * 300);
+  }
+}
+
+TEST(VirtualPrinterPages, TheSunStandsOnTheSameSpotOnEveryPrinter) {
+  // The Sun's disc at the world origin: on the laser page centred on dot
+  // (1200, 1500), on a nine-pin page on (480, 360) and a twenty-four-pin
+  // page on (480, 300), rows counted from the bottom there.
+  auto disc = [](int dpi_x, int dpi_y, int cx, int cy, int radius_dots_x) {
+    std::vector<std::pair<int, int>> dots;
+    const int ry = radius_dots_x * dpi_y / dpi_x;
+    for (int y = -ry; y <= ry; ++y)
+      for (int x = -radius_dots_x; x <= radius_dots_x; ++x)
+        if (double(x) * x / (radius_dots_x * radius_dots_x) + double(y) * y / (ry * ry) <= 1)
+          dots.emplace_back(cx + x, cy + y);
+    return dots;
+  };
+  const InkBox laser =
+      InkOf(RenderBitmap(WithDots(300, 300, disc(300, 300, 1200, 1500, 12)), Paper::kA4));
+  const InkBox nine =
+      InkOf(RenderBitmap(WithDots(120, 72, disc(120, 72, 480, 719 - 360, 5)), Paper::kA4));
+  const InkBox twenty_four =
+      InkOf(RenderBitmap(WithDots(120, 60, disc(120, 60, 480, 599 - 300, 5)), Paper::kA4));
+  for (const auto& [name, ink, dot_px] :
+       {std::tuple{"nine-pin", nine, 300.0 / 72}, std::tuple{"24-pin", twenty_four, 300.0 / 60}}) {
+    EXPECT_NEAR(ink.cx, laser.cx, 300.0 / 120) << name;
+    EXPECT_NEAR(ink.cy, laser.cy, dot_px) << name;
+  }
+}
+
+std::string PdfText(const std::string& path) {
+  std::string text;
+  if (FILE* p = popen(("pdftotext -layout '" + path + "' - 2>&1").c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) text.append(buffer, n);
+    pclose(p);
+  }
+  return text;
+}
+
+class VirtualPrinterFolder : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = kos::testing::MakeWorkDir(false); }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string dir_;
+};
+
+TEST_F(VirtualPrinterFolder, ThePdfKeepsTheTextAsText) {
+  Page page;
+  page.texts.push_back(TextRun{1.0, 1.0, 0.1, 12, false, "ZODIAC TIME LINE"});
+  page.texts.push_back(TextRun{1.0, 2.0, 0.1, 12, true, "Ari Tau Gem"});
+  page.texts.push_back(TextRun{1.0, 3.0, 0.1, 12, false, "caf\x82 \xF8"});  // CP437
+  const std::string pdf = dir_ + "/text.pdf";
+  std::string error;
+  ASSERT_TRUE(WritePdf(page, Paper::kA4, pdf, &error)) << error;
+  const std::string text = PdfText(pdf);
+  for (const char* want : {"ZODIAC TIME LINE", "Ari Tau Gem", "café °"})
+    EXPECT_NE(text.find(want), std::string::npos) << want << " in:\n" << text;
+  EXPECT_TRUE(FontFamily() == "Liberation Mono" || FontFamily() == "DejaVu Sans Mono")
+      << FontFamily();
+}
+
+TEST_F(VirtualPrinterFolder, PagesAreNumberedOnFromWhatTheFolderHolds) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;
+    int next;
+  };
+  const std::vector<Case> cases = {
+      {"an empty folder", {}, 1},
+      {"pages 1 and 7", {"page-0001.pdf", "page-0007.png"}, 8},
+      {"a number past four digits", {"page-12345.pdf"}, 12346},
+      {"other files", {"page-0009.txt", "page-x.pdf", "notes.pdf", ".page-0050.pdf.part"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = dir_ + "/" + std::to_string(&c - cases.data());
+    fs::create_directories(folder);
+    for (const std::string& f : c.files) kos::testing::WriteFile(folder + "/" + f, "");
+    EXPECT_EQ(NextPageNumber(folder), c.next);
+  }
+  EXPECT_EQ(NextPageNumber(dir_ + "/missing"), 1);
+  EXPECT_EQ(PageName(3), "page-0003");
+}
+
+TEST_F(VirtualPrinterFolder, EachPageIsAPdfAndAPngAndNothingElse) {
+  PrinterOptions options;
+  options.folder = dir_ + "/new/sub";  // made with its parents
+  PageFolder folder(options);
+  Page page;
+  page.texts.push_back(TextRun{0, 1, 0.1, 12, false, "one"});
+  std::string name, error;
+  ASSERT_TRUE(folder.Write(page, &name, &error)) << error;
+  EXPECT_EQ(name, "page-0001.pdf");
+  ASSERT_TRUE(folder.Write(page, &name, &error)) << error;
+  EXPECT_EQ(name, "page-0002.pdf");
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(options.folder))
+    files.push_back(entry.path().filename());
+  std::sort(files.begin(), files.end());
+  const std::vector<std::string> want = {"page-0001.pdf", "page-0001.png", "page-0002.pdf",
+                                         "page-0002.png"};
+  EXPECT_EQ(files, want);
+  EXPECT_EQ(kos::testing::ReadFile(options.folder + "/page-0001.png").substr(1, 3), "PNG");
+  EXPECT_EQ(kos::testing::ReadFile(options.folder + "/page-0001.pdf").substr(0, 5), "%PDF-");
+}
+
+TEST_F(VirtualPrinterFolder, AFolderThatCannotBeWrittenFails) {
+  kos::testing::WriteFile(dir_ + "/file", "");
+  fs::create_directories(dir_ + "/locked");
+  chmod((dir_ + "/locked").c_str(), 0500);
+  const bool root = geteuid() == 0;  // root writes anywhere
+  struct Case {
+    const char* what;
+    std::string folder;
+    bool fails;
+  };
+  const std::vector<Case> cases = {
+      {"a file in the way", dir_ + "/file", true},
+      {"below a file", dir_ + "/file/sub", true},
+      {"a folder without write permission", dir_ + "/locked", !root},
+  };
+  Page page;
+  page.texts.push_back(TextRun{0, 1, 0.1, 12, false, "x"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PrinterOptions options;
+    options.folder = c.folder;
+    PageFolder folder(options);
+    std::string name, error;
+    EXPECT_EQ(folder.Write(page, &name, &error), !c.fails);
+    if (c.fails) {
+      EXPECT_FALSE(error.empty());
+    }
+  }
+  chmod((dir_ + "/locked").c_str(), 0700);
+}
+
+TEST(VirtualPrinterOptions, FolderAndPaper) {
+  struct Case {
+    std::string text;
+    bool ok;
+    std::string folder;
+    Paper paper;
+  };
+  const std::vector<Case> cases = {
+      {"out", true, "out", Paper::kA4},
+      {"out,paper=letter", true, "out", Paper::kLetter},
+      {"/tmp/a b,paper=a4", true, "/tmp/a b", Paper::kA4},
+      {"a,b", true, "a,b", Paper::kA4},
+      {"out,paper=legal", false, "", Paper::kA4},
+      {"", false, "", Paper::kA4},
+      {",paper=letter", false, "", Paper::kA4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    PrinterOptions options;
+    std::string error;
+    EXPECT_EQ(ParsePrinterOptions(c.text, &options, &error), c.ok);
+    if (!c.ok) {
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    EXPECT_EQ(options.folder, c.folder);
+    EXPECT_EQ(options.paper, c.paper);
+  }
+}
+
+TEST(VirtualPrinterText, CodePage437BecomesUnicode) {
+  EXPECT_EQ(Cp437ToUtf8("Az ~"), "Az ~");
+  EXPECT_EQ(Cp437ToUtf8("\x80\x9B\xB0\xC9\xE0\xF8\xFE"), "Ç¢░╔α°■");
+  EXPECT_EQ(Cp437ToUtf8(std::string("\x01\x1F", 2)), "  ");
+}
+
+}  // namespace
+}  // namespace vprinter
