@@ -22,6 +22,9 @@ constexpr size_t kMaxNulList = 64;
 constexpr double kDotTextBaselineIn = 7.0 / 72;
 // A twenty-four-pin page never takes the paper further than a form.
 constexpr double kFormLengthIn = 11.0;
+// A run of text is cut into runs of at most this many characters, so that
+// the page's item limit also bounds its text.
+constexpr size_t kMaxRunLength = 512;
 // The laser's text may stand this far outside the area (the sheet's margin
 // on US Letter); text further down goes on to the next sheet.
 constexpr double kLaserBelowAreaDots = 150;
@@ -192,8 +195,8 @@ void StreamReader::PrintChar(uint8_t c) {
     const double pitch_in = hmi_dots_ / kLaserDpi;
     if (!page_.texts.empty()) {
       TextRun& last = page_.texts.back();
-      if (last.y_in == y_in && last.bold == laser_bold_ && last.pitch_in == pitch_in &&
-          last.height_pt == height_pt_ &&
+      if (last.text.size() < kMaxRunLength && last.y_in == y_in && last.bold == laser_bold_ &&
+          last.pitch_in == pitch_in && last.height_pt == height_pt_ &&
           std::fabs(last.x_in + last.text.size() * last.pitch_in - x_in) < 1e-6) {
         last.text.push_back(static_cast<char>(c));
         return;
@@ -219,8 +222,8 @@ void StreamReader::PrintChar(uint8_t c) {
   if (std::min(y9_in_, y24_in_) > kAreaHeightIn + 1) return;  // off the sheet
   if (!pending_texts_.empty()) {
     PendingText& last = pending_texts_.back();
-    if (last.y9_in == y9_in_ && last.y24_in == y24_in_ && last.run.bold == escp_bold_ &&
-        last.run.pitch_in == escp_pitch_in_ &&
+    if (last.run.text.size() < kMaxRunLength && last.y9_in == y9_in_ && last.y24_in == y24_in_ &&
+        last.run.bold == escp_bold_ && last.run.pitch_in == escp_pitch_in_ &&
         std::fabs(last.run.x_in + last.run.text.size() * last.run.pitch_in - x_in) < 1e-6) {
       last.run.text.push_back(static_cast<char>(c));
       return;
@@ -474,7 +477,7 @@ void StreamReader::PclExecute(char t) {
     if (t == 'C' && v == 0) vmi_dots_ = 0;
     if (t == 'D' && v > 0) vmi_dots_ = kLaserDpi / std::min(std::max(v, 0.01), 1e4);
   } else if (p == '&' && g == 'k') {
-    if (t == 'H') hmi_dots_ = std::clamp(v, 0.0, 1e4) * kLaserDpi / 120;
+    if (t == 'H') hmi_dots_ = std::clamp(v, 0.1, 1e4) * kLaserDpi / 120;
   } else if (p == '&' && g == 'f') {
     if (t == 'S' && v == 0 && cursor_stack_.size() < 20)
       cursor_stack_.emplace_back(x_dots_, y_dots_);

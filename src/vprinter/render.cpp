@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -140,6 +141,12 @@ std::string Cp437ToUtf8(const std::string& text) {
 const std::string& FontFamily() {
   static const std::string family = [] {
     FcInit();
+    // At the end of the run, cairo's and fontconfig's caches are let go of,
+    // so that a leak check sees only what the program itself kept.
+    std::atexit([] {
+      cairo_debug_reset_static_data();
+      FcFini();
+    });
     for (const char* want : {"Liberation Mono", "DejaVu Sans Mono"})
       if (HasFamily(want)) return std::string(want);
     return std::string("monospace");

@@ -325,10 +325,23 @@ TEST(VirtualPrinterReader, MalformedStreamsStillYieldTheirPages) {
       {"a value with many digits",
        page + kEsc + "(s" + std::string(5000, '9') + "." + std::string(5000, '9') + "H" + "x", 1},
       {"a NUL list without its NUL", "a" + kEsc + "D" + std::string(100, '\x01') + "b", 1},
+      {"no character spacing: all text on one spot",
+       page + kEsc + "&k0H" + std::string(2000000, 'x'), 1},
+      {"many rectangles",
+       page +
+           [] {
+             std::string many;
+             for (int i = 0; i < 150000; ++i) many += LaserRect(i % 2400, 100, 1, 1);
+             return many;
+           }(),
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(Read(c.stream).size(), c.pages);
+    const std::vector<Page> pages = Read(c.stream);
+    EXPECT_EQ(pages.size(), c.pages);
+    for (const Page& p : pages)
+      EXPECT_LE(p.texts.size() + p.rects.size(), StreamReader::kMaxItemsPerPage);
   }
 }
 
