@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/virtual_printer_sink.h"
+
 // Where the data files stand, seen from the installed program's folder.
 #ifndef KOSMORA_DATA_FROM_BIN
 #define KOSMORA_DATA_FROM_BIN "../share/kosmora"
@@ -140,7 +142,11 @@ void AnchorPathOptions(std::vector<std::string>& args, const std::string& cwd) {
     bool is_path = flag == "--keys-file" || flag == "--snap-dir" || flag == "--printer";
     if (!is_path || value.empty() || value[0] == '/' || (flag == "--printer" && value[0] == '|'))
       continue;
-    value = cwd + "/" + value;
+    // A virtual printer's folder is a path too.
+    const size_t prefix =
+        flag == "--printer" && IsVirtualPrinter(value) ? std::strlen(kVirtualPrinterPrefix) : 0;
+    if (prefix > 0 && (value.size() == prefix || value[prefix] == '/')) continue;
+    value.insert(prefix, cwd + "/");
   }
 }
 

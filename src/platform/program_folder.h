@@ -44,7 +44,8 @@ std::string PrepareProgramFolder(const std::string& folder, const std::string& d
 // program name, starting with "--headless" or with the window's options)
 // absolute from the folder cwd, so that they still name the files the user
 // meant after the program changes its folder: the values of --keys-file,
-// --snap-dir and --printer (a printer file; "|command" stays as it is).
+// --snap-dir and --printer (a printer file, or the folder of "pdf:FOLDER";
+// "|command" stays as it is).
 void AnchorPathOptions(std::vector<std::string>& args, const std::string& cwd);
 
 // Applies the folder rule before a front-end starts: may change the current

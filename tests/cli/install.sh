@@ -123,6 +123,12 @@ grep -qF "K O S M O R A" "$work/elsewhere/snaps/again.txt" 2>/dev/null ||
 left="$(cd "$work/elsewhere" && ls | tr '\n' ' ')"
 [ "$left" = "keys.txt snaps " ] || complain "second start wrote into its folder: $left"
 
+# The installed virtual printer: a help topic printed to a folder.
+run "$work/elsewhere" "${headless[@]}" --printer "pdf:$work/pages" \
+  --keys 'x{Enter}{Down}{Enter}P{Enter}{idle:600000}x'
+[ -s "$work/pages/page-0001.pdf" ] && [ -s "$work/pages/page-0001.png" ] ||
+  complain "the installed virtual printer wrote no page: $(cat "$work/err")"
+
 # The user's files stay; a missing data file comes back.
 echo "my own notes" >"$peruser/help.txt"
 rm "$peruser/kolines.txt"

@@ -55,8 +55,9 @@ done
 # libraries (each with a version).
 depends="$(field Depends)"
 names="$(tr ',' '\n' <<<"$depends" | awk '{ print $1 }')"
-# (libsdl2 comes from the window module)
-for dep in console-setup-linux libc6 libpng16-16 zlib1g libstdc++6 libsdl2-2.0-0; do
+# (libsdl2 comes from the window module, libcairo2 from the virtual printer)
+for dep in console-setup-linux fonts-liberation libc6 libpng16-16 zlib1g libstdc++6 libsdl2-2.0-0 \
+  libcairo2; do
   grep -qxF "$dep" <<<"$names" || complain "Depends lacks $dep: $depends"
 done
 grep -qE 'libc6 \(>= [0-9.]+\)' <<<"$depends" || complain "Depends not computed: $depends"

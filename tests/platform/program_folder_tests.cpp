@@ -115,6 +115,10 @@ TEST(ProgramFolderTest, RelativePathsOnTheCommandLineStayWhereTheUserStood) {
        {"--headless", "--keys", "--snap-dir", "--printer", "|lp -o raw", "--snap-dir", "/tmp/s",
         "--date", "1992-01-05"}},
       {"the window's printer", {"--printer", "LPT1.PRN"}, {"--printer", "/w/LPT1.PRN"}},
+      {"a virtual printer's folder",
+       {"--headless", "--printer", "pdf:pages,paper=letter"},
+       {"--headless", "--printer", "pdf:/w/pages,paper=letter"}},
+      {"an absolute one stays", {"--printer", "pdf:/tmp/pages"}, {"--printer", "pdf:/tmp/pages"}},
       {"a flag without its value", {"--headless", "--snap-dir"}, {"--headless", "--snap-dir"}},
   };
   for (const Case& c : cases) {
