@@ -52,11 +52,44 @@ void StepRange(int64_t start, int64_t n, int64_t limit, int64_t& lo, int64_t& hi
   hi = std::min<int64_t>(n, limit - 1 - start);
 }
 
+// The 128-bit product a * b as its high and low 64-bit halves.
+void WideMultiply(uint64_t a, uint64_t b, uint64_t& hi, uint64_t& lo) {
+  const uint64_t mask = 0xFFFFFFFFu;
+  uint64_t a0 = a & mask, a1 = a >> 32, b0 = b & mask, b1 = b >> 32;
+  uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+  uint64_t middle = (p00 >> 32) + (p01 & mask) + (p10 & mask);
+  lo = (middle << 32) | (p00 & mask);
+  hi = p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
+}
+
 // floor(i * num / den + 1/2) for i, num >= 0, den > 0: the minor-axis offset
-// of step i (halves go up, away from the first end point).
+// of step i (halves go up, away from the first end point). Exact for any
+// i, num <= den: with q, r the quotient and remainder of i * num by den, the
+// rounded value is q, plus one when r is at least half of den.
 int64_t MinorOffset(int64_t i, int64_t num, int64_t den) {
-  __int128 q = (static_cast<__int128>(2) * i * num + den) / (static_cast<__int128>(2) * den);
-  return static_cast<int64_t>(q);
+  const uint64_t d = static_cast<uint64_t>(den);
+  uint64_t hi, lo;
+  WideMultiply(static_cast<uint64_t>(i), static_cast<uint64_t>(num), hi, lo);
+  uint64_t q, r;
+  if (hi == 0) {
+    q = lo / d;
+    r = lo % d;
+  } else {
+    // Long division, one bit at a time; hi < d since i <= den, so the
+    // quotient fits in 64 bits.
+    q = 0;
+    r = hi;
+    for (int bit = 63; bit >= 0; --bit) {
+      bool carry = (r >> 63) != 0;
+      r = (r << 1) | ((lo >> bit) & 1);
+      q <<= 1;
+      if (carry || r >= d) {
+        r -= d;
+        q |= 1;
+      }
+    }
+  }
+  return static_cast<int64_t>(q + (r >= d - r ? 1 : 0));
 }
 
 // A line between two points in 64-bit coordinates. It is stepped along its
@@ -88,10 +121,12 @@ void DrawLine(Painter& painter, int64_t x1, int64_t y1, int64_t x2, int64_t y2) 
   }
 }
 
+// floor(sqrt(v)), exactly: a double's square root is within one of it, and
+// the comparisons by division cannot overflow.
 uint64_t ISqrt(uint64_t v) {
-  uint64_t s = static_cast<uint64_t>(std::sqrt(static_cast<long double>(v)));
-  while (s > 0 && static_cast<unsigned __int128>(s) * s > v) --s;
-  while (static_cast<unsigned __int128>(s + 1) * (s + 1) <= v) ++s;
+  uint64_t s = static_cast<uint64_t>(std::sqrt(static_cast<double>(v)));
+  while (s > 0 && s > v / s) --s;
+  while (s + 1 <= v / (s + 1)) ++s;
   return s;
 }
 
