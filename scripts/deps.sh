@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need,
-# only those that are missing. Usage: scripts/deps.sh [run|package|test]
+# only those that are missing. Usage: scripts/deps.sh [run|package|test|web]
 set -euo pipefail
 want=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev console-setup
   libcairo2-dev libfontconfig-dev fonts-liberation)
@@ -10,6 +10,11 @@ esac
 if [ "${1:-run}" = test ]; then
   want+=(libgtest-dev libbenchmark-dev xvfb python3 python3-ephem xplanet x11-utils
     desktop-file-utils man-db clang libclang-rt-14-dev poppler-utils)
+fi
+# The WebAssembly build: emscripten (with node), and the stb codecs that
+# stand in for zlib and libpng there.
+if [ "${1:-run}" = web ]; then
+  want=(cmake ninja-build emscripten node-acorn nodejs libstb-dev console-setup)
 fi
 missing=()
 for p in "${want[@]}"; do

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds KOSMORA twice -- plainly, and with AddressSanitizer and
-# UndefinedBehaviorSanitizer -- and runs the whole test suite in both.
+# UndefinedBehaviorSanitizer -- and runs the whole test suite in both; then
+# builds the WebAssembly version and checks it under node against the plain
+# build.
 set -euo pipefail
 src="$(cd "$(dirname "$0")/.." && pwd)"
 "$src/scripts/deps.sh" test
@@ -22,3 +24,8 @@ for kind in plain asan; do
   echo "== $kind tests"
   (cd "$dir" && ctest --output-on-failure -j "$jobs")
 done
+# The WebAssembly build under node, against the plain build.
+echo "== web build"
+"$src/scripts/web.sh"
+echo "== web tests"
+bash "$src/tests/web/node_headless.sh" "$src/build/web/kosmora" "$src/build/plain/kosmora" "$src"

@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <numbers>
 #include <string>
 #include <string_view>
@@ -58,9 +60,20 @@ bool ConvertNumber(std::string_view token, double& value) {
   if (i != token.size()) return false;
   // from_chars takes no leading "+".
   if (token.front() == '+') token.remove_prefix(1);
+#if defined(__cpp_lib_to_chars)
   const char* end = token.data() + token.size();
   const std::from_chars_result result = std::from_chars(token.data(), end, value);
   return result.ec == std::errc{} && result.ptr == end && std::isfinite(value);
+#else
+  // A standard library without from_chars for floating point: strtod on
+  // the checked token (the program keeps the "C" locale), out of range
+  // refused as from_chars refuses it.
+  std::string copy(token);
+  char* stop = nullptr;
+  errno = 0;
+  value = std::strtod(copy.c_str(), &stop);
+  return errno != ERANGE && stop == copy.c_str() + copy.size() && std::isfinite(value);
+#endif
 }
 
 // Reads the catalog file name of the current folder from start to end and

@@ -1,0 +1,31 @@
+# The WebAssembly build, configured with emscripten's toolchain by
+# scripts/web.sh: the program without what a browser cannot have (the
+# window and virtual printer modules, run-time modules, printing through a
+# command), built as
+#   kosmora.js   the headless front-end and --positions, run under node;
+# the stb codecs stand in for zlib and libpng.
+set(KOSMORA_WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/frontend/web)
+set(KOSMORA_STB_DIR /usr/include/stb CACHE PATH "Where the stb headers are")
+
+file(GLOB_RECURSE KOSMORA_CORE_SOURCES CONFIGURE_DEPENDS src/*.cpp)
+list(FILTER KOSMORA_CORE_SOURCES EXCLUDE REGEX "/src/platform/frontend/(sdl|web)/|/src/vprinter/")
+add_library(kosmora_core STATIC ${KOSMORA_CORE_SOURCES} ${KOSMORA_WEB_DIR}/compat/compat.cpp)
+target_include_directories(kosmora_core PUBLIC src ${KOSMORA_WEB_DIR}/compat)
+target_include_directories(kosmora_core SYSTEM PRIVATE ${KOSMORA_STB_DIR})
+target_compile_options(kosmora_core PUBLIC -fexceptions)
+
+# main and the command-line tools beside it, as in the native program.
+file(GLOB KOSMORA_APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
+add_executable(kosmora ${KOSMORA_APP_SOURCES})
+target_link_libraries(kosmora PRIVATE kosmora_core)
+target_link_options(kosmora PRIVATE -fexceptions -sNODERAWFS=1 -sENVIRONMENT=node
+  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+  -sWASM_ASYNC_COMPILATION=0)
+
+# build/web/kosmora: the program under node, with the native command line.
+file(WRITE ${CMAKE_BINARY_DIR}/kosmora
+  "#!/bin/sh\n# KOSMORA's WebAssembly build under node.\n"
+  "exec node \"$(dirname \"$0\")/kosmora.js\" \"$@\"\n")
+file(CHMOD ${CMAKE_BINARY_DIR}/kosmora
+  PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+  WORLD_EXECUTE)

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The WebAssembly build under node against the native program: the same key
+# scripts from fresh folders give the same screens (text, attributes, state
+# and pixels), exit statuses and setup file, and --positions the same table;
+# then the command-line checks of tests/cli run on the WebAssembly build.
+# Usage: node_headless.sh <web-kosmora> <native-kosmora> <source-dir>
+set -u
+web="${1:?usage: node_headless.sh <web-kosmora> <native-kosmora> <source-dir>}"
+native="${2:?usage: node_headless.sh <web-kosmora> <native-kosmora> <source-dir>}"
+src="${3:?usage: node_headless.sh <web-kosmora> <native-kosmora> <source-dir>}"
+web="$(realpath "$web")" native="$(realpath "$native")" src="$(realpath "$src")"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail=0
+say() { echo "FAIL $*" >&2; fail=1; }
+
+# name|key script: the colour question, title, main menu and exit prompt;
+# a help topic on the screen; an orbit worksheet drawn; the setup screen;
+# a run-time error (an unreadable star catalog); a script used up.
+cases=(
+  "spine|{snap:colour}C{snap:title}x{snap:menu}{Down}{snap:down}{Esc}{snap:exit}Y"
+  "help|Cx{Enter}{snap:topics}{Enter}S{snap:topic}{PgDn}{snap:page}{Alt-X}"
+  "orbit|Cx{Down}{Down}{Down}{Enter}{snap:worksheets}{Down}{Down}{Enter}{snap:options}{Enter}{Enter}{Enter}{Enter}Y{idle:600000}{snap:orbit}N{snap:back}{Alt-X}"
+  "setup|Cx{End}{Enter}{snap:setup}{Esc}{snap:after}{Alt-X}"
+  "used_up|Cx{Down}"
+)
+for c in "${cases[@]}"; do
+  name="${c%%|*}" keys="${c#*|}"
+  for kind in web native; do
+    dir="$work/$name.$kind"
+    mkdir -p "$dir" && cp "$src"/data/*.txt "$dir"/
+    status=0
+    (cd "$dir" && "${!kind}" --headless --keys "$keys" --date 1992-01-05 --snap-dir snap \
+      >out 2>err) || status=$?
+    echo "$status" >"$dir/status"
+  done
+  w="$work/$name.web" n="$work/$name.native"
+  cmp -s "$w/status" "$n/status" || say "$name: status $(cat "$w/status"), native $(cat "$n/status")"
+  cmp -s "$w/kosetup4.1" "$n/kosetup4.1" || say "$name: the setup files differ"
+  [ -n "$(ls "$n/snap")" ] || say "$name: no snapshots"
+  for f in "$n"/snap/*; do
+    base="$(basename "$f")"
+    [ -f "$w/snap/$base" ] || { say "$name: no $base"; continue; }
+    case "$base" in
+      *.png) /usr/bin/python3 "$src/tests/web/png_pixels.py" "$w/snap/$base" "$f" ||
+        say "$name: the pixels of $base differ" ;;
+      *) cmp -s "$w/snap/$base" "$f" || say "$name: $base differs: $(diff "$w/snap/$base" "$f" | head -5)" ;;
+    esac
+  done
+done
+# The orbit worksheet is drawn in graphics mode, the help topic is text.
+grep -q "mode: graphics" "$work/orbit.native/snap/orbit.info" || say "orbit: no worksheet drawn"
+grep -q "KOSMORA" "$work/help.native/snap/topic.txt" || say "help: no topic shown"
+
+for date in 1992-01-05 2000-01-01 1066-10-14 2451545.0; do
+  "$web" --positions "$date" >"$work/pos.web" 2>&1
+  "$native" --positions "$date" >"$work/pos.native" 2>&1
+  cmp -s "$work/pos.web" "$work/pos.native" || say "--positions $date differs"
+done
+
+for script in positions command_line; do
+  bash "$src/tests/cli/$script.sh" "$web" "$src" "$work" >"$work/$script.log" 2>&1 ||
+    say "tests/cli/$script.sh on the WebAssembly build: $(tail -5 "$work/$script.log")"
+done
+
+[ "$fail" -eq 0 ] && echo "web under node: ok"
+exit "$fail"
