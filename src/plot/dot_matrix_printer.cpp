@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "platform/bios.h"
+#include "platform/chars.h"
 #include "platform/crt.h"
 #include "platform/keys.h"
 #include "platform/printer.h"
@@ -372,7 +373,7 @@ void DotText(char justification, WorldPoint point, const std::string& text) {
   if (!d.inside) return;
   const int length = static_cast<int>(text.size());
   int x = d.x;
-  const char just = static_cast<char>(std::toupper(static_cast<unsigned char>(justification)));
+  const char just = UpCase(justification);
   if (just == 'R') x -= kGlyphPitch * length;
   if (just == 'C') x -= kGlyphPitch / 2 * length;
   // Glyph bit 0 lands on row Y - 4: the glyphs stand from 4 rows below the

@@ -1,6 +1,5 @@
 #include "views/ecliptic_motion.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -8,6 +7,7 @@
 #include "astro/orbits.h"
 #include "astro/positions.h"
 #include "console/console.h"
+#include "platform/chars.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
 #include "platform/keys.h"
@@ -195,7 +195,7 @@ bool EclipticMotionKey() {
     AltXPressed = true;
     LeaveProgram();
   }
-  switch (std::toupper(first)) {
+  switch (UpCase(static_cast<char>(first))) {
     case ' ':
       s.step_mode = true;
       s.naming_mode = false;

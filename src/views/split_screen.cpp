@@ -7,6 +7,7 @@
 #include "astro/orbits.h"
 #include "astro/positions.h"
 #include "console/console.h"
+#include "platform/chars.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
 #include "platform/keys.h"
@@ -90,7 +91,7 @@ bool ActOnKey(uint8_t first, uint8_t second) {
     AltXPressed = true;
     LeaveProgram();
   }
-  const uint8_t key = (first >= 'a' && first <= 'z') ? static_cast<uint8_t>(first - 32) : first;
+  const uint8_t key = static_cast<uint8_t>(UpCase(static_cast<char>(first)));
   switch (key) {
     case ' ':
       LeaveSpecialModes(true);

@@ -9,6 +9,7 @@
 #include "astro/orbits.h"
 #include "astro/positions.h"
 #include "console/console.h"
+#include "platform/chars.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
 #include "platform/keys.h"
@@ -162,7 +163,7 @@ bool HandleRunKey(bool& step_mode) {
     AltXPressed = true;
     LeaveProgram();
   }
-  switch (std::toupper(code)) {
+  switch (UpCase(static_cast<char>(code))) {
     case ' ':
       step_mode = true;
       break;
