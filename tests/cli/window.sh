@@ -16,6 +16,9 @@ xvfb=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
+# The display is named once Xvfb listens; on a loaded machine let it answer
+# a client before the program is judged by whether it can open a window.
+for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
 # Under a sanitizer build, leak checking is left to the headless tests: the
 # system's display libraries that SDL loads keep a little memory to the end.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
