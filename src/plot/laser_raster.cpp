@@ -20,8 +20,12 @@ namespace {
 
 constexpr char kEsc = 27;
 
+// The nearest dot, halves to even, held far outside any page (a line may be
+// given ends far off the page) so that the conversion cannot overflow.
 int Nearest(double v) {
-  return static_cast<int>(std::nearbyint(v));
+  if (std::isnan(v)) return 0;
+  constexpr double kLimit = 1 << 28;
+  return static_cast<int>(std::clamp(std::nearbyint(v), -kLimit, kLimit));
 }
 
 bool InRaster(int row, int column) {
