@@ -23,6 +23,7 @@
 #include "shell/launch_menus.h"
 #include "state/program_state.h"
 #include "support/golden.h"
+#include "support/headless_run.h"
 #include "support/launch_seam.h"
 #include "support/test_machine.h"
 #include "views/pacing.h"
@@ -469,22 +470,7 @@ constexpr uint32_t kBlue = 0x5555FF;  // the Earth, light blue
 constexpr uint32_t kBrown = 0xAA5500;
 constexpr uint32_t kWhite = 0xFFFFFF;
 
-class LaunchMenusRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = kos::testing::MakeWorkDir();
-    kos::testing::PutSetupFile(dir_, 'C');
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string Snap(const std::string& name) const { return dir_ + "/snap/" + name; }
-  std::string Row(const std::string& name, int row) const {
-    std::string txt = kos::testing::ReadFile(Snap(name + ".txt"));
-    size_t pos = 0;
-    for (int r = 1; r < row && pos != std::string::npos; ++r) pos = txt.find('\n', pos) + 1;
-    return txt.substr(pos, txt.find('\n', pos) - pos);
-  }
-  std::string dir_;
-};
+class LaunchMenusRun : public kos::testing::HeadlessRunTest {};
 
 // Main menu -> "Worksheets".
 constexpr const char* kToWorksheets = "x{Down}{Down}{Down}{Enter}";

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "support/golden.h"
+#include "support/headless_run.h"
 
 namespace kos {
 namespace {
@@ -12,23 +13,7 @@ namespace {
 using testing::ReadFile;
 using testing::RunHeadless;
 
-class SpineRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = testing::MakeWorkDir();
-    testing::PutSetupFile(dir_, 'C');
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string Snap(const std::string& name) const { return dir_ + "/snap/" + name; }
-  // Row row (1-based) of a snapshot's text dump.
-  std::string Row(const std::string& name, int row) const {
-    std::string txt = ReadFile(Snap(name + ".txt"));
-    size_t pos = 0;
-    for (int r = 1; r < row && pos != std::string::npos; ++r) pos = txt.find('\n', pos) + 1;
-    return txt.substr(pos, txt.find('\n', pos) - pos);
-  }
-  std::string dir_;
-};
+class SpineRun : public kos::testing::HeadlessRunTest {};
 
 TEST_F(SpineRun, TitleMenuAndExit) {
   testing::RunResult r =

@@ -25,6 +25,7 @@
 #include "settings/setup.h"
 #include "state/program_state.h"
 #include "support/golden.h"
+#include "support/headless_run.h"
 #include "support/test_machine.h"
 #include "views/ecliptic_motion.h"
 #include "views/pacing.h"
@@ -476,16 +477,7 @@ TEST_F(EclipticMotionTest, NoBodySelectedNamesNothing) {
 // its options (exaggeration 1.5, so trails on; 5 days a step): the first
 // frame, ten steps, a name label, two years running on, and Esc back to
 // the options screen.
-class EclipticMotionRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = kos::testing::MakeWorkDir();
-    kos::testing::PutSetupFile(dir_, 'C');
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string Snap(const std::string& name) const { return dir_ + "/snap/" + name; }
-  std::string dir_;
-};
+class EclipticMotionRun : public kos::testing::HeadlessRunTest {};
 
 constexpr const char* kToEclipticMotion = "x{Down}{Enter}{Enter}1.5{Enter}5{Enter}{Enter}Y";
 

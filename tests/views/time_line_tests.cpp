@@ -27,6 +27,7 @@
 #include "settings/setup.h"
 #include "state/program_state.h"
 #include "support/golden.h"
+#include "support/headless_run.h"
 #include "support/test_machine.h"
 #include "views/star_catalog.h"
 #include "views/time_line.h"
@@ -496,22 +497,7 @@ TEST_F(TimeLineTest, OnEveryPrinterTheChartEndsWithABeep) {
 
 // ---------------------------------------------------------------- headless
 
-class TimeLineRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = kos::testing::MakeWorkDir();
-    kos::testing::PutSetupFile(dir_, 'C');
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string Snap(const std::string& name) const { return dir_ + "/snap/" + name; }
-  std::string Row(const std::string& name, int row) const {
-    std::string txt = kos::testing::ReadFile(Snap(name + ".txt"));
-    size_t pos = 0;
-    for (int r = 1; r < row && pos != std::string::npos; ++r) pos = txt.find('\n', pos) + 1;
-    return txt.substr(pos, txt.find('\n', pos) - pos);
-  }
-  std::string dir_;
-};
+class TimeLineRun : public kos::testing::HeadlessRunTest {};
 
 // Main menu -> "Worksheets" -> the time line, options confirmed as offered.
 std::string ToTimeLine(bool solar) {
