@@ -29,3 +29,33 @@ file(WRITE ${CMAKE_BINARY_DIR}/kosmora
 file(CHMOD ${CMAKE_BINARY_DIR}/kosmora
   PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
   WORLD_EXECUTE)
+
+# The page: index.html, kosmora-web.js, kosmora-web.wasm and the data
+# package kosmora-web.data (the shipped data files and the two console
+# fonts) in site/, served as they are by any web server. The program's key
+# reads and delays wait for the page (asyncify); exceptions stay
+# JavaScript-based, as above.
+set(KOSMORA_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+add_executable(kosmora_web ${KOSMORA_WEB_DIR}/web_frontend.cpp ${KOSMORA_WEB_DIR}/web_keys.cpp)
+target_link_libraries(kosmora_web PRIVATE kosmora_core)
+set_target_properties(kosmora_web PROPERTIES OUTPUT_NAME kosmora-web
+  RUNTIME_OUTPUT_DIRECTORY ${KOSMORA_SITE_DIR})
+file(GLOB KOSMORA_WEB_DATA CONFIGURE_DEPENDS data/*)
+list(FILTER KOSMORA_WEB_DATA EXCLUDE REGEX "/README[^/]*$")
+set(KOSMORA_WEB_PACKAGE)
+foreach(file ${KOSMORA_WEB_DATA})
+  get_filename_component(name ${file} NAME)
+  list(APPEND KOSMORA_WEB_PACKAGE "SHELL:--preload-file ${file}@/kosmora-data/${name}")
+endforeach()
+foreach(font Uni2-VGA16.psf.gz Uni2-VGA8.psf.gz)
+  list(APPEND KOSMORA_WEB_PACKAGE
+    "SHELL:--preload-file /usr/share/consolefonts/${font}@/usr/share/consolefonts/${font}")
+endforeach()
+target_link_options(kosmora_web PRIVATE -fexceptions -sENVIRONMENT=web -sASYNCIFY
+  -sASYNCIFY_STACK_SIZE=1048576 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -lidbfs.js
+  "-sEXPORTED_FUNCTIONS=['_main','_kos_snapshot']"
+  "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','stringToUTF8']"
+  "SHELL:--pre-js ${KOSMORA_WEB_DIR}/page.js" ${KOSMORA_WEB_PACKAGE})
+set_property(TARGET kosmora_web APPEND PROPERTY LINK_DEPENDS ${KOSMORA_WEB_DIR}/page.js
+  ${KOSMORA_WEB_DATA})
+configure_file(${KOSMORA_WEB_DIR}/index.html ${KOSMORA_SITE_DIR}/index.html COPYONLY)

@@ -1,148 +1,101 @@
 #include "platform/frontend/sdl/sdl_keys.h"
 
-#include <array>
-#include <string_view>
-
-#include "platform/cp437.h"
-#include "platform/fonts.h"
-#include "platform/keys.h"
-
 namespace kos {
 
 namespace {
 
-// Scan codes of the shifted function keys and the Alt digits (the others
-// are in platform/keys.h).
-constexpr uint8_t kScanShiftF1 = 84;
-constexpr uint8_t kScanCtrlF1 = 94;
-constexpr uint8_t kScanAltF1 = 104;
-constexpr uint8_t kScanAlt1 = 120;  // Alt-1 .. Alt-9, Alt-0: 120 .. 129
+struct NamedKey {
+  PcKey key = PcKey::kOther;
+  int number = 0;
+};
 
-KeyStroke Ordinary(uint8_t code) {
-  return KeyStroke{{code}, true};
-}
-KeyStroke Extended(uint8_t scan) {
-  return KeyStroke{{0, scan}, true};
-}
-KeyStroke Nothing() {
-  return KeyStroke{{}, true};
-}
-
-// The cursor block and the keypad with NumLock off.
-int NavigationScan(SDL_Keycode sym, bool num_lock) {
+// The cursor block, and the keypad with NumLock off.
+PcKey NavigationKey(SDL_Keycode sym, bool num_lock) {
   switch (sym) {
     case SDLK_HOME:
-      return kScanHome;
+      return PcKey::kHome;
     case SDLK_UP:
-      return kScanUp;
+      return PcKey::kUp;
     case SDLK_PAGEUP:
-      return kScanPgUp;
+      return PcKey::kPgUp;
     case SDLK_LEFT:
-      return kScanLeft;
+      return PcKey::kLeft;
     case SDLK_RIGHT:
-      return kScanRight;
+      return PcKey::kRight;
     case SDLK_END:
-      return kScanEnd;
+      return PcKey::kEnd;
     case SDLK_DOWN:
-      return kScanDown;
+      return PcKey::kDown;
     case SDLK_PAGEDOWN:
-      return kScanPgDn;
+      return PcKey::kPgDn;
     case SDLK_INSERT:
-      return kScanIns;
+      return PcKey::kIns;
     case SDLK_DELETE:
-      return kScanDel;
+      return PcKey::kDel;
     default:
       break;
   }
-  if (num_lock) return -1;
+  if (num_lock) return PcKey::kOther;
   switch (sym) {
     case SDLK_KP_7:
-      return kScanHome;
+      return PcKey::kHome;
     case SDLK_KP_8:
-      return kScanUp;
+      return PcKey::kUp;
     case SDLK_KP_9:
-      return kScanPgUp;
+      return PcKey::kPgUp;
     case SDLK_KP_4:
-      return kScanLeft;
+      return PcKey::kLeft;
+    case SDLK_KP_5:
+      return PcKey::kKeypadCentre;
     case SDLK_KP_6:
-      return kScanRight;
+      return PcKey::kRight;
     case SDLK_KP_1:
-      return kScanEnd;
+      return PcKey::kEnd;
     case SDLK_KP_2:
-      return kScanDown;
+      return PcKey::kDown;
     case SDLK_KP_3:
-      return kScanPgDn;
+      return PcKey::kPgDn;
     case SDLK_KP_0:
-      return kScanIns;
+      return PcKey::kIns;
     case SDLK_KP_PERIOD:
-      return kScanDel;
+      return PcKey::kDel;
     default:
-      return -1;
+      return PcKey::kOther;
   }
+}
+
+NamedKey Name(SDL_Keycode sym, bool num_lock) {
+  if (PcKey key = NavigationKey(sym, num_lock); key != PcKey::kOther) return {key};
+  switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return {PcKey::kEnter};
+    case SDLK_ESCAPE:
+      return {PcKey::kEsc};
+    case SDLK_BACKSPACE:
+      return {PcKey::kBackspace};
+    case SDLK_TAB:
+      return {PcKey::kTab};
+    default:
+      break;
+  }
+  if (sym >= SDLK_F1 && sym <= SDLK_F10) return {PcKey::kFunction, sym - SDLK_F1 + 1};
+  if (sym >= SDLK_a && sym <= SDLK_z) return {PcKey::kLetter, sym - SDLK_a};
+  if (sym >= SDLK_0 && sym <= SDLK_9) return {PcKey::kDigit, sym - SDLK_0};
+  return {};
 }
 
 }  // namespace
 
 KeyStroke TranslateKeyDown(const SDL_Keysym& key) {
-  const SDL_Keycode sym = key.sym;
-  const bool shift = (key.mod & KMOD_SHIFT) != 0;
-  const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+  KeyModifiers modifiers;
+  modifiers.shift = (key.mod & KMOD_SHIFT) != 0;
+  modifiers.ctrl = (key.mod & KMOD_CTRL) != 0;
   // Only the left Alt key: the right one is AltGr on many layouts and
   // types characters.
-  const bool alt = (key.mod & KMOD_LALT) != 0;
-  const bool num_lock = (key.mod & KMOD_NUM) != 0;
-
-  if (int scan = NavigationScan(sym, num_lock); scan >= 0)
-    return Extended(static_cast<uint8_t>(scan));
-  if (sym == SDLK_KP_5 && !num_lock) return Nothing();
-
-  switch (sym) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return Ordinary(kKeyEnter);
-    case SDLK_ESCAPE:
-      return Ordinary(kKeyEsc);
-    case SDLK_BACKSPACE:
-      return Ordinary(ctrl ? 127 : kKeyBackspace);
-    case SDLK_TAB:
-      return shift ? Extended(kScanShiftTab) : Ordinary(kKeyTab);
-    default:
-      break;
-  }
-
-  if (sym >= SDLK_F1 && sym <= SDLK_F10) {
-    uint8_t base = alt ? kScanAltF1 : ctrl ? kScanCtrlF1 : shift ? kScanShiftF1 : kScanF1;
-    return Extended(static_cast<uint8_t>(base + (sym - SDLK_F1)));
-  }
-
-  if (sym >= SDLK_a && sym <= SDLK_z) {
-    if (alt) return Extended(kLetterScanCodes[sym - SDLK_a]);
-    if (ctrl) return Ordinary(static_cast<uint8_t>(sym - SDLK_a + 1));
-    return KeyStroke{};  // the letter arrives as text
-  }
-  if (alt && sym >= SDLK_0 && sym <= SDLK_9) {
-    int index = sym == SDLK_0 ? 9 : sym - SDLK_1;
-    return Extended(static_cast<uint8_t>(kScanAlt1 + index));
-  }
-  // Other keys with Ctrl or Alt type nothing on the PC; their text is dropped.
-  if (alt || ctrl) return Nothing();
-  return KeyStroke{};
-}
-
-std::vector<uint8_t> TranslateText(const char* utf8) {
-  std::vector<uint8_t> codes;
-  const std::string_view text(utf8);
-  for (size_t at = 0; at < text.size();) {
-    char32_t cp = 0;
-    size_t len = DecodeUtf8(text, at, cp);
-    if (len == 0) {
-      ++at;  // a byte that starts no character
-      continue;
-    }
-    at += len;
-    if (int code = UnicodeToCp437(cp); code >= 0) codes.push_back(static_cast<uint8_t>(code));
-  }
-  return codes;
+  modifiers.alt = (key.mod & KMOD_LALT) != 0;
+  NamedKey named = Name(key.sym, (key.mod & KMOD_NUM) != 0);
+  return TranslateKey(named.key, named.number, modifiers);
 }
 
 }  // namespace kos

@@ -1,0 +1,348 @@
+// The browser front-end: the program in a page. The display is a canvas,
+// keys come from the page's key presses, the speaker is the page's sound,
+// each print job is offered as a download, and the program's folder is
+// kept in the browser's storage between visits.
+//
+// The program's key reads, clock reads and delays block; the page must not.
+// Each of them hands the page a turn (the build lets a call wait for the
+// page and go on where it stood): a key wait until a key comes, a delay
+// for its time, a frame of an animation until the display's next refresh,
+// and drawing at full speed now and then, so that the page always answers.
+// The page's side is in page.js.
+#include <emscripten.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/display.h"
+#include "platform/fonts.h"
+#include "platform/frontend/web/web_keys.h"
+#include "platform/machine.h"
+#include "platform/printer.h"
+#include "platform/printer_sink.h"
+#include "platform/program_folder.h"
+#include "platform/runtime.h"
+#include "shell/program.h"
+
+// ---- the page's side
+
+// Takes the next key press from the page into buf as "key\ncode\nflags"
+// (flags: 1 Shift, 2 Ctrl, 4 Alt); 0 when none is waiting.
+EM_JS(int, kos_take_key, (char* buf, int size), { return Module.kosPage.takeKey(buf, size); });
+// Waits for a key press, or timeout_ms (-1: no time limit).
+EM_ASYNC_JS(void, kos_wait_for_key, (int timeout_ms),
+            { await Module.kosPage.waitForKey(timeout_ms); });
+// Waits for the display's next refresh.
+EM_ASYNC_JS(void, kos_next_refresh, (), { await Module.kosPage.nextRefresh(); });
+// Gives the page a turn and comes back at once after it.
+EM_ASYNC_JS(void, kos_give_turn, (), { await Module.kosPage.giveTurn(); });
+EM_ASYNC_JS(void, kos_sleep, (int ms), { await Module.kosPage.sleep(ms); });
+// Copies the rect of the picture (RGB, width x height) to the screen; the
+// margin around the picture gets the colour margin (0xRRGGBB).
+EM_JS(void, kos_show,
+      (const uint8_t* rgb, int width, int height, int x, int y, int w, int h, int margin),
+      { Module.kosPage.show(rgb, width, height, x, y, w, h, margin); });
+EM_JS(void, kos_sound, (int hz), { Module.kosPage.sound(hz); });
+EM_JS(void, kos_set_waiting, (int waiting), { Module.kosPage.setWaiting(waiting != 0); });
+EM_JS(void, kos_print_job, (const uint8_t* data, int size),
+      { Module.kosPage.printJob(data, size); });
+EM_JS(void, kos_ended, (int status), { Module.kosPage.ended(status); });
+EM_JS(void, kos_fail, (const char* message), { Module.kosPage.fail(UTF8ToString(message)); });
+// The program's folder, kept in the browser's storage.
+EM_JS(void, kos_mount_folder, (const char* path), {
+  const folder = UTF8ToString(path);
+  FS.mkdirTree(folder);
+  FS.mount(IDBFS, {}, folder);
+});
+// load: from the storage into the folder; else the folder into the storage.
+EM_ASYNC_JS(void, kos_sync_folder, (int load), { await Module.kosPage.syncFolder(load != 0); });
+
+namespace kos {
+
+namespace {
+
+constexpr char kProgramFolder[] = "/kosmora";
+// Where the page's data package puts the shipped data files.
+constexpr char kDataFolder[] = "/kosmora-data";
+
+// Blinking characters change every 16 frames of a 60 Hz display, the
+// cursor twice as often.
+constexpr double kBlinkHalfPeriodMs = 266;
+constexpr double kCursorHalfPeriodMs = kBlinkHalfPeriodMs / 2;
+// The keyboard buffer holds about as much type-ahead as the BIOS buffer;
+// keys beyond it are lost.
+constexpr size_t kKeyBufferCodes = 32;
+// Drawing at full speed gives the page a turn this often.
+constexpr double kTurnIntervalMs = 15;
+
+double NowMs() {
+  return emscripten_get_now();
+}
+
+bool CursorVisible(const Machine& m) {
+  return m.mode == DisplayMode::kText && (m.cursor_start & 0x20) == 0;
+}
+
+// Every print job goes to the page, which offers it as a download.
+class DownloadSink : public PrinterSink {
+ public:
+  const std::string& destination() const override { return destination_; }
+  bool Write(const void* data, size_t size) override {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    job_.insert(job_.end(), bytes, bytes + size);
+    return true;
+  }
+  bool Flush() override { return true; }
+  bool EndJob() override {
+    if (job_.empty()) return true;
+    kos_print_job(job_.data(), static_cast<int>(job_.size()));
+    job_.clear();
+    return true;
+  }
+
+ private:
+  std::string destination_ = kDefaultPrinterDestination;
+  std::vector<uint8_t> job_;
+};
+
+class WebFrontend : public Frontend {
+ public:
+  void WaitForKey(Machine& m) override;
+  void PollKeys(Machine& m) override;
+  DateTime Now(Machine& m) override;
+  void Delay(Machine& m, int delay_ms) override;
+  void SoundChanged(Machine& m) override { kos_sound(m.sound_hz); }
+  void ShowFatalReport(Machine& m) override;
+
+ private:
+  void TakeKeys(Machine& m);
+  // Shows what the machine shows now, when it differs from the screen.
+  void Show(Machine& m);
+  // Gives the page a turn when the last one is long enough ago.
+  void TurnIfDue(Machine& m);
+  // The time until the blink or cursor phase next changes what is shown;
+  // -1 when nothing on the screen blinks.
+  int MillisecondsToNextPhase(const Machine& m) const;
+  bool HasBlinkingCells(const Machine& m) const;
+
+  Picture picture_;
+  DisplayTracker tracker_;
+  int margin_ = -1;
+  uint64_t shown_generation_ = ~uint64_t{0};
+  double epoch_ms_ = NowMs();
+  double last_turn_ms_ = NowMs();
+};
+
+void WebFrontend::TakeKeys(Machine& m) {
+  char buf[256];
+  while (kos_take_key(buf, sizeof buf) > 0) {
+    std::string event(buf);
+    size_t first = event.find('\n');
+    size_t second = first == std::string::npos ? first : event.find('\n', first + 1);
+    if (second == std::string::npos) continue;
+    int flags = std::atoi(event.c_str() + second + 1);
+    KeyModifiers modifiers{(flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0};
+    KeyStroke stroke = TranslateBrowserKey(
+        std::string_view(event).substr(0, first),
+        std::string_view(event).substr(first + 1, second - first - 1), modifiers);
+    if (stroke.codes.empty() || m.keys.size() + stroke.codes.size() > kKeyBufferCodes) continue;
+    m.keys.insert(m.keys.end(), stroke.codes.begin(), stroke.codes.end());
+  }
+}
+
+bool WebFrontend::HasBlinkingCells(const Machine& m) const {
+  if (m.mode != DisplayMode::kText) return false;
+  for (const TextCell& c : m.text) {
+    if ((c.attr & 0x80) != 0) return true;
+  }
+  return false;
+}
+
+int WebFrontend::MillisecondsToNextPhase(const Machine& m) const {
+  if (m.mode != DisplayMode::kText) return -1;
+  double since = NowMs() - epoch_ms_;
+  double wait = -1;
+  auto consider = [&](double half_period) {
+    double left = half_period - std::fmod(since, half_period);
+    if (wait < 0 || left < wait) wait = left;
+  };
+  if (HasBlinkingCells(m)) consider(kBlinkHalfPeriodMs);
+  if (CursorVisible(m)) consider(kCursorHalfPeriodMs);
+  return wait < 0 ? -1 : static_cast<int>(wait) + 1;
+}
+
+void WebFrontend::Show(Machine& m) {
+  const bool graphics = m.mode == DisplayMode::kGraphics;
+  const int height = graphics ? kGraphHeight : kTextPictureHeight;
+  if (picture_.width != kGraphWidth || picture_.height != height) {
+    picture_.width = kGraphWidth;
+    picture_.height = height;
+    picture_.rgb.assign(static_cast<size_t>(picture_.width) * picture_.height * 3, 0);
+    tracker_.Forget();
+  }
+  const double since = NowMs() - epoch_ms_;
+  bool blink_on = true;
+  bool cursor_on = false;
+  if (!graphics) {
+    blink_on = static_cast<long long>(since / kBlinkHalfPeriodMs) % 2 == 0;
+    cursor_on = CursorVisible(m) && static_cast<long long>(since / kCursorHalfPeriodMs) % 2 == 0;
+  }
+  Rgb border = graphics ? Rgb{0, 0, 0} : kPalette[m.border & 0x0F];
+  int margin = (border.r << 16) | (border.g << 8) | border.b;
+  PictureRect changed = tracker_.Update(m, blink_on, cursor_on);
+  shown_generation_ = m.generation;
+  if (changed.Empty() && margin == margin_) return;
+  margin_ = margin;
+  if (!changed.Empty()) RenderDisplayRect(m, blink_on, cursor_on, changed, picture_);
+  kos_show(picture_.rgb.data(), picture_.width, picture_.height, changed.x, changed.y, changed.w,
+           changed.h, margin);
+}
+
+void WebFrontend::TurnIfDue(Machine& m) {
+  TakeKeys(m);
+  double now = NowMs();
+  if (now - last_turn_ms_ < kTurnIntervalMs) return;
+  Show(m);
+  kos_give_turn();
+  last_turn_ms_ = NowMs();
+  TakeKeys(m);
+}
+
+void WebFrontend::WaitForKey(Machine& m) {
+  TakeKeys(m);
+  if (!m.keys.empty()) return;
+  // What the program saved is kept before it waits for the user, who may
+  // close the page at any time now.
+  kos_sync_folder(0);
+  while (m.keys.empty()) {
+    Show(m);
+    kos_set_waiting(1);
+    kos_wait_for_key(MillisecondsToNextPhase(m));
+    kos_set_waiting(0);
+    TakeKeys(m);
+  }
+  last_turn_ms_ = NowMs();
+}
+
+void WebFrontend::PollKeys(Machine& m) {
+  if (m.retrace_paced && m.generation != shown_generation_) {
+    // A frame of an animation: it is shown at the display's next refresh.
+    TakeKeys(m);
+    kos_next_refresh();
+    Show(m);
+    last_turn_ms_ = NowMs();
+    TakeKeys(m);
+    return;
+  }
+  TurnIfDue(m);
+}
+
+DateTime WebFrontend::Now(Machine& m) {
+  TurnIfDue(m);
+  auto now = std::chrono::system_clock::now();
+  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  long long ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  if (ms < 0) ms += 1000;
+  DateTime t;
+  t.year = local.tm_year + 1900;
+  t.month = local.tm_mon + 1;
+  t.day = local.tm_mday;
+  t.day_of_week = local.tm_wday;
+  t.hour = local.tm_hour;
+  t.minute = local.tm_min;
+  t.second = local.tm_sec;
+  t.hundredths = static_cast<int>(ms / 10);
+  return t;
+}
+
+void WebFrontend::Delay(Machine& m, int delay_ms) {
+  const double deadline = NowMs() + delay_ms;
+  Show(m);
+  for (;;) {
+    double left = deadline - NowMs();
+    if (left <= 0) break;
+    // Wake for the next blink phase too.
+    int wait_ms = static_cast<int>(left + 0.999);
+    int phase_ms = MillisecondsToNextPhase(m);
+    if (phase_ms >= 0 && phase_ms < wait_ms) wait_ms = std::max(1, phase_ms);
+    kos_sleep(wait_ms);
+    TakeKeys(m);
+    Show(m);
+  }
+  last_turn_ms_ = NowMs();
+  TakeKeys(m);
+}
+
+void WebFrontend::ShowFatalReport(Machine& m) {
+  // A key typed before the report does not count.
+  TakeKeys(m);
+  m.keys.clear();
+  WaitForKey(m);
+}
+
+}  // namespace
+
+}  // namespace kos
+
+// For the page's tests: the screen mode ("text" or "graphics") and the 25
+// rows of the text screen, as UTF-8 lines.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kos_snapshot() {
+  using namespace kos;
+  static std::string snapshot;
+  snapshot.clear();
+  if (!HasMachine()) return "";
+  const Machine& m = CurrentMachine();
+  snapshot = m.mode == DisplayMode::kGraphics ? "graphics\n" : "text\n";
+  for (int row = 1; row <= kTextRows; ++row) {
+    std::string line;
+    for (int col = 1; col <= kTextCols; ++col) line += static_cast<char>(m.Cell(col, row).ch);
+    snapshot += Cp437ToUtf8(line) + "\n";
+  }
+  return snapshot.c_str();
+}
+
+int main() {
+  using namespace kos;
+  kos_mount_folder(kProgramFolder);
+  kos_sync_folder(1);
+  // Files the program saves can be read again on the next visit.
+  umask(022);
+  std::string problem = PrepareProgramFolder(kProgramFolder, kDataFolder);
+  if (problem.empty() && chdir(kProgramFolder) != 0) problem = "cannot enter its folder";
+  if (!problem.empty()) {
+    kos_fail(("KOSMORA cannot start: " + problem).c_str());
+    return 1;
+  }
+  std::shared_ptr<const Fonts> fonts;
+  try {
+    fonts = LoadConsoleFonts();
+  } catch (const std::runtime_error& error) {
+    kos_fail(error.what());
+    return 1;
+  }
+  WebFrontend frontend;
+  Machine machine;
+  machine.fonts = fonts;
+  machine.printer = std::make_unique<DownloadSink>();
+  machine.frontend = &frontend;
+  int status = RunOnMachine(machine, StartProgram);
+  kos_sound(0);
+  kos_sync_folder(0);
+  kos_ended(status);
+  return status;
+}
