@@ -54,7 +54,7 @@ endforeach()
 target_link_options(kosmora_web PRIVATE -fexceptions -sENVIRONMENT=web -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=1048576 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -lidbfs.js
   "-sEXPORTED_FUNCTIONS=['_main','_kos_snapshot']"
-  "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','stringToUTF8']"
+  "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','stringToUTF8','FS']"
   "SHELL:--pre-js ${KOSMORA_WEB_DIR}/page.js" ${KOSMORA_WEB_PACKAGE})
 set_property(TARGET kosmora_web APPEND PROPERTY LINK_DEPENDS ${KOSMORA_WEB_DIR}/page.js
   ${KOSMORA_WEB_DATA})

@@ -133,6 +133,35 @@ Module.kosPage = (function () {
     event.currentTarget.blur();
   });
 
+  // The program's own icon, as the window shows it: the Sun on the
+  // Earth's orbit, the Earth on it, in the adapter's colours.
+  (function drawIcon() {
+    const size = 32;
+    const icon = document.createElement('canvas');
+    icon.width = icon.height = size;
+    const c = icon.getContext('2d');
+    const image = c.createImageData(size, size);
+    const centre = (size - 1) / 2;
+    const orbit = 12.5;
+    const earthX = centre + orbit * 0.7071;
+    const earthY = centre - orbit * 0.7071;
+    for (let y = 0; y < size; ++y) {
+      for (let x = 0; x < size; ++x) {
+        const r = Math.hypot(x - centre, y - centre);
+        let rgb = null;
+        if (Math.hypot(x - earthX, y - earthY) <= 3.2) rgb = [0x55, 0x55, 0xff];
+        else if (r <= 6.0) rgb = [0xff, 0xff, 0x55];
+        else if (Math.abs(r - orbit) <= 0.7) rgb = [0xaa, 0xaa, 0xaa];
+        if (rgb === null) continue;
+        const at = (y * size + x) * 4;
+        image.data.set([rgb[0], rgb[1], rgb[2], 255], at);
+      }
+    }
+    c.putImageData(image, 0, 0);
+    const link = byId('icon');
+    if (link) link.href = icon.toDataURL('image/png');
+  })();
+
   // ---- keys
 
   const modifierKeys = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock',
@@ -287,9 +316,9 @@ Module.kosPage = (function () {
   function ended(status) {
     state.ended = status;
     wakeProgram();
-    if (state.error === null) {
-      say('KOSMORA has ended. Reload the page to start it again.', false);
-    }
+    const end = 'KOSMORA has ended. Reload the page to start it again.';
+    if (state.error === null) say(end, false);
+    else say(state.error + ' \u2014 ' + end, true);
   }
 
   function fail(text) {
