@@ -36,7 +36,8 @@ file(CHMOD ${CMAKE_BINARY_DIR}/kosmora
 # reads and delays wait for the page (asyncify); exceptions stay
 # JavaScript-based, as above.
 set(KOSMORA_SITE_DIR ${CMAKE_BINARY_DIR}/site)
-add_executable(kosmora_web ${KOSMORA_WEB_DIR}/web_frontend.cpp ${KOSMORA_WEB_DIR}/web_keys.cpp)
+add_executable(kosmora_web app/web/main.cpp ${KOSMORA_WEB_DIR}/web_frontend.cpp
+  ${KOSMORA_WEB_DIR}/web_keys.cpp)
 target_link_libraries(kosmora_web PRIVATE kosmora_core)
 set_target_properties(kosmora_web PROPERTIES OUTPUT_NAME kosmora-web
   RUNTIME_OUTPUT_DIRECTORY ${KOSMORA_SITE_DIR})

@@ -9,6 +9,8 @@
 // for its time, a frame of an animation until the display's next refresh,
 // and drawing at full speed now and then, so that the page always answers.
 // The page's side is in page.js.
+#include "platform/frontend/web/web_frontend.h"
+
 #include <emscripten.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,7 +36,6 @@
 #include "platform/printer_sink.h"
 #include "platform/program_folder.h"
 #include "platform/runtime.h"
-#include "shell/program.h"
 
 // ---- the page's side
 
@@ -316,8 +317,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kos_snapshot() {
   return snapshot.c_str();
 }
 
-int main() {
-  using namespace kos;
+int kos::RunPage(void (*program)()) {
   kos_mount_folder(kProgramFolder);
   kos_sync_folder(1);
   // Files the program saves can be read again on the next visit.
@@ -340,7 +340,7 @@ int main() {
   machine.fonts = fonts;
   machine.printer = std::make_unique<DownloadSink>();
   machine.frontend = &frontend;
-  int status = RunOnMachine(machine, StartProgram);
+  int status = RunOnMachine(machine, program);
   kos_sound(0);
   kos_sync_folder(0);
   kos_ended(status);
