@@ -308,10 +308,12 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true",
                         help="measure a sample and hold each body below its bound")
+    parser.add_argument("--every", type=int, default=4, metavar="N",
+                        help="with --check: every Nth date of the grid (default 4)")
     parser.add_argument("kosmora", help="path of the kosmora binary")
     args = parser.parse_args()
     started = datetime.datetime.now()
-    stats = measure(args.kosmora, 4 if args.check else 1)
+    stats = measure(args.kosmora, max(1, args.every) if args.check else 1)
     if args.check:
         status = check(stats)
         print("%.1f s" % (datetime.datetime.now() - started).total_seconds())

@@ -2,7 +2,8 @@
 # The WebAssembly build under node against the native program: the same key
 # scripts from fresh folders give the same screens (text, attributes, state
 # and pixels), exit statuses and setup file, and --positions the same table;
-# then the command-line checks of tests/cli run on the WebAssembly build.
+# then the command-line checks of tests/cli and a sample of the accuracy
+# check run on the WebAssembly build.
 # Usage: node_headless.sh <web-kosmora> <native-kosmora> <source-dir>
 set -u
 web="${1:?usage: node_headless.sh <web-kosmora> <native-kosmora> <source-dir>}"
@@ -62,6 +63,13 @@ for script in positions command_line; do
   bash "$src/tests/cli/$script.sh" "$web" "$src" "$work" >"$work/$script.log" 2>&1 ||
     say "tests/cli/$script.sh on the WebAssembly build: $(tail -5 "$work/$script.log")"
 done
+
+# The engine's accuracy on the WebAssembly build: a tenth of the native
+# check's sample, as each date starts node anew.
+if /usr/bin/python3 -c "import ephem" 2>/dev/null; then
+  /usr/bin/python3 "$src/tools/accuracy.py" --check --every 40 "$web" >"$work/accuracy.log" 2>&1 ||
+    say "the accuracy check on the WebAssembly build: $(grep -m5 'TOO LARGE\|Error\|error' "$work/accuracy.log")"
+fi
 
 [ "$fail" -eq 0 ] && echo "web under node: ok"
 exit "$fail"
