@@ -60,3 +60,4 @@ target_link_options(kosmora_web PRIVATE -fexceptions -sENVIRONMENT=web -sASYNCIF
 set_property(TARGET kosmora_web APPEND PROPERTY LINK_DEPENDS ${KOSMORA_WEB_DIR}/page.js
   ${KOSMORA_WEB_DATA})
 configure_file(${KOSMORA_WEB_DIR}/index.html ${KOSMORA_SITE_DIR}/index.html COPYONLY)
+include(cmake/web_bench.cmake)
