@@ -21,6 +21,17 @@ int InputFile::GetChar() {
   return c;
 }
 
+bool InputFile::ReadLine(std::string& line, size_t keep) {
+  line.clear();
+  int c = 0;
+  while ((c = std::getc(file_)) != EOF && c != '\n') {
+    if (line.size() < keep) line += static_cast<char>(c);
+  }
+  if (c != EOF) return true;
+  CheckRead();
+  return false;
+}
+
 void InputFile::UngetChar(int c) {
   std::ungetc(c, file_);
 }

@@ -23,6 +23,11 @@ class InputFile {
 
   // The next byte, or EOF at the end of the file.
   int GetChar();
+  // Reads the rest of the line up to its '\n' (not kept) or the end of
+  // the file: at most its first keep bytes go into line, the rest of a
+  // longer line is skipped. False when the end of the file ended it.
+  // The same as GetChar byte by byte, in one call.
+  bool ReadLine(std::string& line, size_t keep);
   // Gives back the byte just read (one at the most).
   void UngetChar(int c);
   // Reads up to size bytes; fewer only at the end of the file.

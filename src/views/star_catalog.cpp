@@ -7,7 +7,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <cstdlib>
 #include <numbers>
 #include <string>
@@ -15,6 +14,7 @@
 #include <system_error>
 
 #include "platform/chars.h"
+#include "platform/decimal.h"
 #include "platform/input_file.h"
 #include "platform/runtime.h"
 #include "plot/plot.h"
@@ -65,9 +65,12 @@ bool ConvertNumber(std::string_view token, double& value) {
   const std::from_chars_result result = std::from_chars(token.data(), end, value);
   return result.ec == std::errc{} && result.ptr == end && std::isfinite(value);
 #else
-  // A standard library without from_chars for floating point: strtod on
-  // the checked token (the program keeps the "C" locale), out of range
-  // refused as from_chars refuses it.
+  // A standard library without from_chars for floating point: the
+  // catalog's short numbers converted exactly here, for that library's
+  // strtod is slow (the star band is read at every chart); any other
+  // number by strtod on the checked token (the program keeps the "C"
+  // locale), out of range refused as from_chars refuses it.
+  if (ConvertShortDecimal(token, value)) return true;
   std::string copy(token);
   char* stop = nullptr;
   errno = 0;
@@ -98,12 +101,7 @@ void ReadCatalog(const char* name, Draw draw) {
   std::string text;
   bool at_end = false;
   while (!at_end) {
-    text.clear();
-    int c = 0;
-    while ((c = file.GetChar()) != EOF && c != '\n') {
-      if (text.size() < kCatalogLineKept) text += static_cast<char>(c);
-    }
-    at_end = c == EOF;
+    at_end = !file.ReadLine(text, kCatalogLineKept);
     const std::string_view line(text);
 
     std::array<double, N> numbers{};

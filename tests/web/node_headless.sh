@@ -16,12 +16,14 @@ fail=0
 say() { echo "FAIL $*" >&2; fail=1; }
 
 # name|key script: the colour question, title, main menu and exit prompt;
-# a help topic on the screen; an orbit worksheet drawn; the setup screen;
+# a help topic on the screen; an orbit worksheet drawn; the zodiac time line
+# with its star band read from the catalogs; the setup screen;
 # a run-time error (an unreadable star catalog); a script used up.
 cases=(
   "spine|{snap:colour}C{snap:title}x{snap:menu}{Down}{snap:down}{Esc}{snap:exit}Y"
   "help|Cx{Enter}{snap:topics}{Enter}S{snap:topic}{PgDn}{snap:page}{Alt-X}"
   "orbit|Cx{Down}{Down}{Down}{Enter}{snap:worksheets}{Down}{Down}{Enter}{snap:options}{Enter}{Enter}{Enter}{Enter}Y{idle:600000}{snap:orbit}N{snap:back}{Alt-X}"
+  "zodiac|Cx{Down}{Down}{Down}{Enter}{Enter}{Enter}{Enter}{Enter}Y{idle:600000}{snap:zodiac}N{Alt-X}"
   "setup|Cx{End}{Enter}{snap:setup}{Esc}{snap:after}{Alt-X}"
   "used_up|Cx{Down}"
 )
