@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need,
-# only those that are missing. Usage: scripts/deps.sh [run|package|test|web]
+# only those that are missing. Usage: scripts/deps.sh [run|package|test|web|browser]
+# The browser set also installs the pinned node modules of tests/web
+# (puppeteer-core, which drives the system's chromium and downloads no
+# browser) into build/browser/node_modules.
 set -euo pipefail
 want=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev console-setup
   libcairo2-dev libfontconfig-dev fonts-liberation)
@@ -16,6 +19,12 @@ fi
 if [ "${1:-run}" = web ]; then
   want=(cmake ninja-build emscripten node-acorn nodejs libstb-dev console-setup)
 fi
+# The browser tests: chromium, and node with npm (npm comes with some
+# builds of node, Debian has it as a package of its own).
+if [ "${1:-run}" = browser ]; then
+  want=(chromium nodejs)
+  command -v npm >/dev/null || want+=(npm)
+fi
 missing=()
 for p in "${want[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -27,4 +36,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -o DPkg::Lock::Timeout=300 -y \
     --no-install-recommends "${missing[@]}"
+fi
+if [ "${1:-run}" = browser ]; then
+  src="$(cd "$(dirname "$0")/.." && pwd)"
+  mods="$src/build/browser"
+  # Installed again only when the pinned versions change.
+  if ! cmp -s "$src/tests/web/package-lock.json" "$mods/installed-lock.json"; then
+    mkdir -p "$mods"
+    cp "$src/tests/web/package.json" "$src/tests/web/package-lock.json" "$mods/"
+    (cd "$mods" && npm ci --no-audit --no-fund --ignore-scripts)
+    cp "$src/tests/web/package-lock.json" "$mods/installed-lock.json"
+  fi
 fi

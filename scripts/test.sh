@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds KOSMORA twice -- plainly, and with AddressSanitizer and
 # UndefinedBehaviorSanitizer -- and runs the whole test suite in both; then
-# builds the WebAssembly version and checks it under node against the plain
-# build.
+# builds the WebAssembly version, checks it under node against the plain
+# build and its page in headless chromium.
 set -euo pipefail
 src="$(cd "$(dirname "$0")/.." && pwd)"
 "$src/scripts/deps.sh" test
@@ -29,3 +29,11 @@ echo "== web build"
 "$src/scripts/web.sh"
 echo "== web tests"
 bash "$src/tests/web/node_headless.sh" "$src/build/web/kosmora" "$src/build/plain/kosmora" "$src"
+# The page in headless chromium, driven through puppeteer-core.
+echo "== browser tests"
+if [ -f "$src/build/web/site/index.html" ]; then
+  "$src/scripts/deps.sh" browser
+  node "$src/tests/web/browser_smoke.js" "$src/build/web/site"
+else
+  echo "no page built (build/web/site/index.html): browser tests skipped"
+fi
