@@ -79,40 +79,44 @@ async function fail(what) {
   throw new Failure(report);
 }
 
-// Waits until the program waits for a key (or has ended, if asked) and the
-// text screen shows every one of the texts.
-async function waitFor(what, texts = [], { ended = false } = {}) {
+// Waits until the program waits for a key (or has ended, if asked) in the
+// given mode and the text screen shows every one of the texts.
+async function waitFor(what, texts = [], { ended = false, mode = 'text' } = {}) {
   try {
     await page.waitForFunction(
-      (texts, ended) => {
+      (texts, ended, mode) => {
         const k = window.kosmora;
         if (!k) return false;
         if (k.error) return true;
-        if (ended ? k.ended === null : !k.waiting || k.ended !== null) return false;
-        const screen = k.snapshot().rows.join('\n');
-        return texts.every(t => screen.includes(t));
+        if (ended) return k.ended !== null;
+        if (!k.waiting || k.ended !== null) return false;
+        const snap = k.snapshot();
+        const screen = snap.rows.join('\n');
+        return snap.mode === mode && texts.every(t => screen.includes(t));
       },
       { timeout: stepLimit, polling: 50 },
       texts,
       ended,
+      mode,
     );
   } catch (e) {
     if (e.name !== 'TimeoutError') throw e;
-    await fail(`${what}: not shown within ${stepLimit / 1000} s (${JSON.stringify(texts)})`);
+    const want = ended ? 'the program ended' : `${mode} mode, ${JSON.stringify(texts)}`;
+    await fail(`${what}: not shown within ${stepLimit / 1000} s (${want})`);
   }
   const s = await screen();
   if (s.error) await fail(`${what}: the page shows an error`);
   return s;
 }
 
-async function press(key, what, texts) {
+async function press(key, what, texts, opts) {
   await page.keyboard.press(key);
-  return waitFor(what, texts);
+  return waitFor(what, texts, opts);
 }
 
-async function type(text, what, texts) {
+async function type(text, what, texts, opts) {
   await page.keyboard.type(text);
-  return waitFor(what, texts);
+  return waitFor(what, texts, opts);
 }
 
 // The non-black pixels of the canvas between the worksheet's title line
@@ -165,7 +169,12 @@ async function run() {
     defaultViewport: { width: 960, height: 720 },
     // Whatever chromium keeps outside the profile (its crash database, the
     // sound server's settings) goes into the temporary folder too.
-    env: { ...process.env, HOME: work, XDG_CONFIG_HOME: path.join(work, 'config'), XDG_CACHE_HOME: path.join(work, 'cache') },
+    env: {
+      ...process.env,
+      HOME: work,
+      XDG_CONFIG_HOME: path.join(work, 'config'),
+      XDG_CACHE_HOME: path.join(work, 'cache'),
+    },
     timeout: 30000,
     protocolTimeout: 30000,
   });
@@ -180,7 +189,6 @@ async function run() {
 
   await page.goto(url, { waitUntil: 'load', timeout: stepLimit });
   let s = await waitFor('first start', ['Color or Monochrome? (C/M):']);
-  if (s.mode !== 'text') await fail('first start: the colour question is not on the text screen');
   if (s.rows.length !== 25 || s.rows.some(r => [...r].length !== 80))
     await fail('snapshot(): not 25 rows of 80 characters');
   await press('Enter', 'the title', ['K O S M O R A', '[ Type Any Key to Continue ]']);
@@ -211,14 +219,12 @@ async function run() {
     await page.keyboard.press('Enter');
     await waitFor('the worksheet options');
   }
-  s = await type('y', 'the orbit worksheet');
-  if (s.mode !== 'graphics') await fail(`the orbit worksheet: mode ${s.mode}, not graphics`);
+  await type('y', 'the orbit worksheet', [], { mode: 'graphics' });
   const picture = await canvasDots();
   // Four orbits of dots, the planets and the Sun: well over a hundred pixels.
   if (picture.dots < 200)
     await fail(`the orbit worksheet: ${picture.dots} pixels drawn on the ${picture.width} x ${picture.height} canvas`);
-  s = await type('n', 'the worksheets after the orbits', ['Worksheets', 'Heliocentric Orbits / Inner']);
-  if (s.mode !== 'text') await fail('back from the worksheet: not the text screen');
+  await type('n', 'the worksheets after the orbits', ['Worksheets', 'Heliocentric Orbits / Inner']);
 
   // A reload starts at the title: the setup file was kept.
   await page.reload({ waitUntil: 'load', timeout: stepLimit });
