@@ -31,9 +31,5 @@ echo "== web tests"
 bash "$src/tests/web/node_headless.sh" "$src/build/web/kosmora" "$src/build/plain/kosmora" "$src"
 # The page in headless chromium, driven through puppeteer-core.
 echo "== browser tests"
-if [ -f "$src/build/web/site/index.html" ]; then
-  "$src/scripts/deps.sh" browser
-  node "$src/tests/web/browser_smoke.js" "$src/build/web/site"
-else
-  echo "no page built (build/web/site/index.html): browser tests skipped"
-fi
+"$src/scripts/deps.sh" browser
+node "$src/tests/web/browser_smoke.js" "$src/build/web/site"

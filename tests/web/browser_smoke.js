@@ -228,8 +228,9 @@ async function run() {
 
   // A reload starts at the title: the setup file was kept.
   await page.reload({ waitUntil: 'load', timeout: stepLimit });
-  s = await waitFor('the title after a reload', ['K O S M O R A']);
+  s = await waitFor('the program after a reload');
   if (s.rows.join('\n').includes('Color or Monochrome?')) await fail('after a reload: the colour question again');
+  if (!s.rows.join('\n').includes('K O S M O R A')) await fail('after a reload: not the title');
 
   // Alt-X leaves the program at once.
   await page.keyboard.down('Alt');
