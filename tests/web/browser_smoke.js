@@ -140,6 +140,8 @@ async function run() {
   const url = `http://127.0.0.1:${server.address().port}/index.html`;
   const profile = path.join(work, 'profile');
   fs.mkdirSync(profile);
+  const runtime = path.join(work, 'runtime');
+  fs.mkdirSync(runtime, { mode: 0o700 });
   const args = [
     '--headless',
     '--disable-gpu',
@@ -168,12 +170,14 @@ async function run() {
     pipe: true,
     defaultViewport: { width: 960, height: 720 },
     // Whatever chromium keeps outside the profile (its crash database, the
-    // sound server's settings) goes into the temporary folder too.
+    // sound server's settings and run-time folder) goes into the temporary
+    // folder too.
     env: {
       ...process.env,
       HOME: work,
       XDG_CONFIG_HOME: path.join(work, 'config'),
       XDG_CACHE_HOME: path.join(work, 'cache'),
+      XDG_RUNTIME_DIR: runtime,
     },
     timeout: 30000,
     protocolTimeout: 30000,
