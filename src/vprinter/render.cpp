@@ -113,16 +113,6 @@ void Draw(cairo_t* cr, const Page& page, const Sheet& sheet, bool crisp) {
   cairo_restore(cr);
 }
 
-void SheetInches(Paper paper, double* width_in, double* height_in) {
-  if (paper == Paper::kLetter) {
-    *width_in = 8.5;
-    *height_in = 11;
-  } else {
-    *width_in = 210 / 25.4;
-    *height_in = 297 / 25.4;
-  }
-}
-
 }  // namespace
 
 std::string Cp437ToUtf8(const std::string& text) {
@@ -152,17 +142,6 @@ const std::string& FontFamily() {
     return std::string("monospace");
   }();
   return family;
-}
-
-Sheet SheetFor(Paper paper) {
-  double w, h;
-  SheetInches(paper, &w, &h);
-  Sheet s;
-  s.width_px = static_cast<int>(std::lround(w * kPngDpi));
-  s.height_px = static_cast<int>(std::lround(h * kPngDpi));
-  s.area_left_px = static_cast<int>(std::lround((s.width_px - kAreaWidthIn * kPngDpi) / 2));
-  s.area_top_px = static_cast<int>(std::lround((s.height_px - kAreaHeightIn * kPngDpi) / 2));
-  return s;
 }
 
 Bitmap RenderBitmap(const Page& page, Paper paper) {

@@ -10,18 +10,9 @@
 
 #include "vprinter/options.h"
 #include "vprinter/page.h"
+#include "vprinter/sheet.h"
 
 namespace vprinter {
-
-constexpr int kPngDpi = 300;
-
-// The sheet in 300 dpi pixels, and where the printable area's top-left
-// corner stands on it (whole pixels, so that laser dots fall on pixels).
-struct Sheet {
-  int width_px, height_px;
-  int area_left_px, area_top_px;
-};
-Sheet SheetFor(Paper paper);
 
 // The sheet as black (1) and white (0) pixels, row by row.
 struct Bitmap {
