@@ -22,6 +22,14 @@ target_link_options(kosmora PRIVATE -fexceptions -sNODERAWFS=1 -sENVIRONMENT=nod
   -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
   -sWASM_ASYNC_COMPILATION=0)
 
+# The page's PDF pages of printer streams under node, as natively
+# (tests/web/node_headless.sh compares the two).
+add_executable(kosmora_pdf_pages tests/web/pdf_pages.cpp src/vprinter/reader.cpp
+  src/vprinter/plain_pdf.cpp)
+target_link_libraries(kosmora_pdf_pages PRIVATE kosmora_core)
+target_link_options(kosmora_pdf_pages PRIVATE -fexceptions -sNODERAWFS=1 -sENVIRONMENT=node
+  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
+
 # build/web/kosmora: the program under node, with the native command line.
 file(WRITE ${CMAKE_BINARY_DIR}/kosmora
   "#!/bin/sh\n# KOSMORA's WebAssembly build under node.\n"
@@ -32,12 +40,14 @@ file(CHMOD ${CMAKE_BINARY_DIR}/kosmora
 
 # The page: index.html, kosmora-web.js, kosmora-web.wasm and the data
 # package kosmora-web.data (the shipped data files and the two console
-# fonts) in site/, served as they are by any web server. The program's key
+# fonts) in site/, served as they are by any web server. Its print jobs
+# are also read into pages by the virtual printer's reader and written as
+# PDF without cairo. The program's key
 # reads and delays wait for the page (asyncify); exceptions stay
 # JavaScript-based, as above.
 set(KOSMORA_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 add_executable(kosmora_web app/web/main.cpp ${KOSMORA_WEB_DIR}/web_frontend.cpp
-  ${KOSMORA_WEB_DIR}/web_keys.cpp)
+  ${KOSMORA_WEB_DIR}/web_keys.cpp src/vprinter/reader.cpp src/vprinter/plain_pdf.cpp)
 target_link_libraries(kosmora_web PRIVATE kosmora_core)
 set_target_properties(kosmora_web PROPERTIES OUTPUT_NAME kosmora-web
   RUNTIME_OUTPUT_DIRECTORY ${KOSMORA_SITE_DIR})

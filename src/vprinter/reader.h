@@ -136,7 +136,7 @@ class StreamReader {
   double max_y24_in_ = 0;
   std::vector<PendingBand> bands_;
   std::vector<PendingText> pending_texts_;
-  uint8_t escp_command_ = 0, escp_sub_ = 0;
+  uint8_t escp_command_ = 0;
   size_t escp_args_needed_ = 0;
   std::vector<uint8_t> escp_args_;
   EscpData escp_data_ = EscpData::kSkip;

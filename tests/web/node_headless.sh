@@ -2,8 +2,9 @@
 # The WebAssembly build under node against the native program: the same key
 # scripts from fresh folders give the same screens (text, attributes, state
 # and pixels), exit statuses and setup file, and --positions the same table;
-# then the command-line checks of tests/cli and a sample of the accuracy
-# check run on the WebAssembly build.
+# the page's PDF pages of the program's printer streams the same; then the
+# command-line checks of tests/cli and a sample of the accuracy check run
+# on the WebAssembly build.
 # Usage: node_headless.sh <web-kosmora> <native-kosmora> <source-dir>
 set -u
 web="${1:?usage: node_headless.sh <web-kosmora> <native-kosmora> <source-dir>}"
@@ -60,6 +61,37 @@ for date in 1992-01-05 2000-01-01 1066-10-14 2451545.0; do
   "$native" --positions "$date" >"$work/pos.native" 2>&1
   cmp -s "$work/pos.web" "$work/pos.native" || say "--positions $date differs"
 done
+
+# The page's PDF pages of printed worksheets on each printer kind (one job
+# each, numbered on over them): the same pictures and text as natively,
+# with zlib's compression there and stb's here.
+streams=()
+for s in helio_inner.L helio_inner.N helio_inner.T zodiac_time_line.L; do
+  streams+=("$src/tests/golden/printer/$s.prn")
+done
+mkdir -p "$work/pdf.web" "$work/pdf.native"
+node "$(dirname "$web")/kosmora_pdf_pages.js" "$work/pdf.web" "${streams[@]}" ||
+  say "the WebAssembly build's PDF pages: status $?"
+"$(dirname "$native")/kosmora_pdf_pages" "$work/pdf.native" "${streams[@]}" ||
+  say "the native PDF pages: status $?"
+pages="$(ls "$work/pdf.web" | tr '\n' ' ')"
+[ "$pages" = "page-0001.pdf page-0002.pdf page-0003.pdf page-0004.pdf " ] ||
+  say "the WebAssembly build's PDF pages: $pages"
+for f in "$work"/pdf.native/*.pdf; do
+  base="$(basename "$f" .pdf)"
+  for kind in web native; do
+    pdftoppm -r 300 -mono -singlefile "$work/pdf.$kind/$base.pdf" "$work/pdf.$kind/$base" \
+      2>"$work/pdf.$kind/$base.err"
+    pdftotext -layout "$work/pdf.$kind/$base.pdf" "$work/pdf.$kind/$base.txt" \
+      2>>"$work/pdf.$kind/$base.err"
+  done
+  [ -s "$work/pdf.web/$base.err" ] && say "$base.pdf: $(head -3 "$work/pdf.web/$base.err")"
+  cmp -s "$work/pdf.web/$base.pbm" "$work/pdf.native/$base.pbm" ||
+    say "$base.pdf: the pictures differ"
+  cmp -s "$work/pdf.web/$base.txt" "$work/pdf.native/$base.txt" || say "$base.pdf: the texts differ"
+done
+grep -q "Heliocentric Orbits of Mercury" "$work/pdf.web/page-0001.txt" ||
+  say "page-0001.pdf: no title: $(head -3 "$work/pdf.web/page-0001.txt")"
 
 for script in positions command_line; do
   bash "$src/tests/cli/$script.sh" "$web" "$src" "$work" >"$work/$script.log" 2>&1 ||

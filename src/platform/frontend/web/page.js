@@ -6,10 +6,13 @@
 //   snapshot()   {mode: "text" | "graphics", rows: the 25 rows of the text screen}
 //   ended        null while the program runs, then its exit status
 //   error        null, or the text of an error shown on the page
-//   prints       the print jobs so far, each {name, bytes}
+//   prints       the files printed so far, each {name, bytes}: for each print
+//                job its printer bytes ("LPT1.PRN"), then the pages read from
+//                them, as PDF ("page-0001.pdf" and on over the visit)
 // The page (index.html) gives the elements: #screen (the canvas), #display
 // (what full screen shows), #fullscreen (its button), #prints (the list of
-// print jobs) and #message (what the page has to say).
+// print jobs, a line each with its files) and #message (what the page has
+// to say).
 
 Module.kosPage = (function () {
   'use strict';
@@ -275,24 +278,30 @@ Module.kosPage = (function () {
     }
   }
 
-  // ---- print jobs
+  // ---- print jobs: each file is listed on its job's line, and downloaded
+  // at once when the program says so.
 
-  function printJob(data, size) {
+  let jobLine = null;
+  function printFile(name, type, data, size, startsJob, download) {
     const bytes = HEAPU8.slice(data, data + size);
-    ++printCount;
-    const name = 'LPT1.PRN';
     state.prints.push({ name: name, bytes: bytes });
-    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    const list = byId('prints');
+    if (startsJob || jobLine === null) {
+      ++printCount;
+      jobLine = document.createElement('li');
+      jobLine.appendChild(document.createTextNode('Print ' + printCount + ':'));
+      list.appendChild(jobLine);
+    }
+    const url = URL.createObjectURL(new Blob([bytes], { type: type }));
     const link = document.createElement('a');
     link.href = url;
     link.download = name;
-    link.textContent = 'Print ' + printCount + ' (' + size + ' bytes)';
-    const list = byId('prints');
-    const item = document.createElement('li');
-    item.appendChild(link);
-    list.appendChild(item);
+    link.textContent = name;
+    link.title = size + ' bytes';
+    jobLine.appendChild(document.createTextNode(' '));
+    jobLine.appendChild(link);
     list.hidden = false;
-    link.click();
+    if (download) link.click();
   }
 
   // ---- the program's folder in the browser's storage
@@ -327,7 +336,7 @@ Module.kosPage = (function () {
   }
 
   return {
-    takeKey, waitForKey, nextRefresh, giveTurn, sleep, show, sound, printJob, syncFolder,
+    takeKey, waitForKey, nextRefresh, giveTurn, sleep, show, sound, printFile, syncFolder,
     setWaiting: (waiting) => { programWaits = waiting; },
     ended, fail, layout,
   };

@@ -1,7 +1,8 @@
 // The browser front-end: the program in a page. The display is a canvas,
 // keys come from the page's key presses, the speaker is the page's sound,
-// each print job is offered as a download, and the program's folder is
-// kept in the browser's storage between visits.
+// each print job is offered as a download (its printer bytes and, read as
+// the virtual printer reads them, its pages as PDF), and the program's
+// folder is kept in the browser's storage between visits.
 //
 // The program's key reads, clock reads and delays block; the page must not.
 // Each of them hands the page a turn (the build lets a call wait for the
@@ -36,6 +37,8 @@
 #include "platform/printer_sink.h"
 #include "platform/program_folder.h"
 #include "platform/runtime.h"
+#include "vprinter/plain_pdf.h"
+#include "vprinter/reader.h"
 
 // ---- the page's side
 
@@ -57,8 +60,15 @@ EM_JS(void, kos_show,
       { Module.kosPage.show(rgb, width, height, x, y, w, h, margin); });
 EM_JS(void, kos_sound, (int hz), { Module.kosPage.sound(hz); });
 EM_JS(void, kos_set_waiting, (int waiting), { Module.kosPage.setWaiting(waiting != 0); });
-EM_JS(void, kos_print_job, (const uint8_t* data, int size),
-      { Module.kosPage.printJob(data, size); });
+// Offers a printed file as a download; starts_job: the first file of a
+// print job; download: at once, not only listed.
+EM_JS(void, kos_print_file,
+      (const char* name, const char* type, const uint8_t* data, int size, int starts_job,
+       int download),
+      {
+        Module.kosPage.printFile(UTF8ToString(name), UTF8ToString(type), data, size,
+                                 starts_job != 0, download != 0);
+      });
 EM_JS(void, kos_ended, (int status), { Module.kosPage.ended(status); });
 EM_JS(void, kos_fail, (const char* message), { Module.kosPage.fail(UTF8ToString(message)); });
 // The program's folder, kept in the browser's storage.
@@ -96,9 +106,23 @@ bool CursorVisible(const Machine& m) {
   return m.mode == DisplayMode::kText && (m.cursor_start & 0x20) == 0;
 }
 
-// Every print job goes to the page, which offers it as a download.
+// Every print job goes to the page: its printer bytes (LPT1.PRN), and each
+// page the virtual printer's reader makes of them as a PDF on an A4 sheet,
+// page-0001.pdf and on over the visit. The pages are downloaded at once;
+// the bytes are listed beside them, and downloaded at once only when they
+// made no page.
 class DownloadSink : public PrinterSink {
  public:
+  DownloadSink()
+      : reader_([this](vprinter::Page&& page) {
+          std::string pdf = vprinter::PlainPdf(page, vprinter::Paper::kA4);
+          if (pdf.empty()) {
+            std::fprintf(stderr, "kosmora: a printed page could not be made: out of memory\n");
+          } else {
+            pages_.push_back(std::move(pdf));
+          }
+          return true;
+        }) {}
   const std::string& destination() const override { return destination_; }
   bool Write(const void* data, size_t size) override {
     const auto* bytes = static_cast<const uint8_t*>(data);
@@ -108,14 +132,27 @@ class DownloadSink : public PrinterSink {
   bool Flush() override { return true; }
   bool EndJob() override {
     if (job_.empty()) return true;
-    kos_print_job(job_.data(), static_cast<int>(job_.size()));
+    reader_.Feed(job_.data(), job_.size());
+    reader_.Finish();
+    kos_print_file("LPT1.PRN", "application/octet-stream", job_.data(),
+                   static_cast<int>(job_.size()), 1, pages_.empty());
+    for (const std::string& pdf : pages_) {
+      char name[32];
+      std::snprintf(name, sizeof name, "page-%04d.pdf", ++page_count_);
+      kos_print_file(name, "application/pdf", reinterpret_cast<const uint8_t*>(pdf.data()),
+                     static_cast<int>(pdf.size()), 0, 1);
+    }
     job_.clear();
+    pages_.clear();
     return true;
   }
 
  private:
   std::string destination_ = kDefaultPrinterDestination;
   std::vector<uint8_t> job_;
+  vprinter::StreamReader reader_;
+  std::vector<std::string> pages_;  // of the job, as PDF
+  int page_count_ = 0;
 };
 
 class WebFrontend : public Frontend {

@@ -1,5 +1,7 @@
-// The gzip reading and PNG writing of the web build, on the stb codecs.
+// The gzip reading, zlib compressing and PNG writing of the web build, on
+// the stb codecs.
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -86,6 +88,42 @@ extern "C" int gzread(gzFile file, void* buf, unsigned len) {
 extern "C" int gzclose(gzFile file) {
   delete file;
   return 0;
+}
+
+// stb's compressor writes fixed Huffman codes and falls back to stored
+// blocks (5 bytes of header per 32767 bytes) when that would be larger;
+// then come the zlib header and checksum.
+extern "C" uLong compressBound(uLong source_len) {
+  return source_len + (source_len + 32766) / 32767 * 5 + 2 + 4;
+}
+
+extern "C" int compress2(Bytef* dest, uLongf* dest_len, const Bytef* source, uLong source_len,
+                         int level) {
+  if (source_len > INT_MAX) return Z_MEM_ERROR;
+  if (source_len == 0) {
+    // stb would make no block at all of nothing: an empty fixed block, and
+    // the checksum of nothing.
+    static const Bytef kEmpty[] = {0x78, 0x01, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01};
+    if (*dest_len < sizeof kEmpty) return Z_BUF_ERROR;
+    std::memcpy(dest, kEmpty, sizeof kEmpty);
+    *dest_len = sizeof kEmpty;
+    return Z_OK;
+  }
+  // stb's quality: how many earlier places a match is looked for at.
+  const int quality = level < 0 ? 8 : std::clamp(level + 2, 5, 16);
+  int out_len = 0;
+  unsigned char* out = stbi_zlib_compress(const_cast<unsigned char*>(source),
+                                          static_cast<int>(source_len), &out_len, quality);
+  if (out == nullptr) return Z_MEM_ERROR;
+  int status = Z_OK;
+  if (static_cast<uLongf>(out_len) > *dest_len) {
+    status = Z_BUF_ERROR;
+  } else {
+    std::memcpy(dest, out, static_cast<size_t>(out_len));
+    *dest_len = static_cast<uLongf>(out_len);
+  }
+  std::free(out);
+  return status;
 }
 
 struct KosPngWrite {
