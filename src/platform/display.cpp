@@ -84,7 +84,8 @@ PictureRect Intersect(PictureRect a, int width, int height) {
 // The cells that rect touches are drawn whole.
 void RenderTextRect(const Machine& m, bool blink_on, bool show_cursor, PictureRect rect,
                     Picture& p) {
-  const Font* font = m.fonts ? &m.fonts->text : nullptr;
+  const Fonts* fonts = m.Glyphs();
+  const Font* font = fonts ? &fonts->text : nullptr;
   const int col0 = rect.x / kCellWidth;
   const int col1 = (rect.x + rect.w - 1) / kCellWidth;
   const int row0 = rect.y / kCellHeight;

@@ -1,5 +1,7 @@
 #include "platform/fonts.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -372,6 +374,16 @@ std::shared_ptr<const Fonts> LoadConsoleFonts() {
     return std::shared_ptr<const Fonts>(std::move(loaded));
   }();
   return fonts;
+}
+
+void CheckConsoleFonts() {
+  const std::string dir = std::string(kConsoleFontDir) + "/";
+  for (const char* name : {kTextFontFile, kGraphFontFile}) {
+    const std::string path = dir + name;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) FontError(path, "the file cannot be opened");
+    close(fd);
+  }
 }
 
 }  // namespace kos

@@ -45,4 +45,10 @@ Font LoadPsfFont(const std::string& path);
 // message naming the file and the package to install.
 std::shared_ptr<const Fonts> LoadConsoleFonts();
 
+// Whether both font files of kConsoleFontDir can be opened, without reading
+// them: throws as LoadConsoleFonts does for a file that is missing or cannot
+// be opened. A front-end that reads the fonts only when a glyph is first
+// drawn checks them at start-up with this.
+void CheckConsoleFonts();
+
 }  // namespace kos

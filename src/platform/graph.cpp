@@ -449,8 +449,9 @@ void Circle(int x, int y, int radius) {
 
 void OutTextXY(int x, int y, const std::string& text) {
   Machine& m = M();
-  if (!m.fonts) return;
-  const Font& font = m.fonts->graph;
+  const Fonts* fonts = m.Glyphs();
+  if (fonts == nullptr) return;
+  const Font& font = fonts->graph;
   Painter painter(m, static_cast<uint8_t>(m.graph_colour & 15), false);
   int64_t left = x;
   for (unsigned char ch : text) {

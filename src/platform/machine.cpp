@@ -1,8 +1,15 @@
 #include "platform/machine.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
 #include "platform/fonts.h"
 #include "platform/printer.h"
 #include "platform/printer_sink.h"
+#include "platform/runtime.h"
 
 namespace kos {
 
@@ -10,10 +17,55 @@ namespace {
 Machine* g_machine = nullptr;
 }  // namespace
 
+namespace {
+
+// calloc, for the zeroed pages it gets from the system untouched.
+uint8_t* NewPixels() {
+  void* pixels = std::calloc(Framebuffer::kPixels, 1);
+  if (pixels == nullptr) throw std::bad_alloc();
+  return static_cast<uint8_t*>(pixels);
+}
+
+}  // namespace
+
+Framebuffer::Framebuffer() : pixels_(NewPixels()) {}
+
+Framebuffer::Framebuffer(const Framebuffer& other) : pixels_(NewPixels()) {
+  std::memcpy(pixels_, other.pixels_, kPixels);
+}
+
+Framebuffer& Framebuffer::operator=(const Framebuffer& other) {
+  if (this != &other) std::memcpy(pixels_, other.pixels_, kPixels);
+  return *this;
+}
+
+Framebuffer::~Framebuffer() {
+  std::free(pixels_);
+}
+
+void Framebuffer::fill(uint8_t value) {
+  std::memset(pixels_, value, kPixels);
+}
+
+bool operator==(const Framebuffer& a, const Framebuffer& b) {
+  return std::memcmp(a.pixels_, b.pixels_, Framebuffer::kPixels) == 0;
+}
+
 Machine::Machine() : printer(MakePrinterSink(kDefaultPrinterDestination)) {}
 
 Machine::~Machine() {
   if (g_machine == this) g_machine = nullptr;
+}
+
+const Fonts* Machine::Glyphs() const {
+  if (fonts || !fonts_on_first_use) return fonts.get();
+  try {
+    // Loaded once for the process and kept to its end.
+    return LoadConsoleFonts().get();
+  } catch (const std::runtime_error& e) {
+    std::fprintf(stderr, "kosmora: %s\n", e.what());
+    Halt(1);
+  }
 }
 
 Machine& CurrentMachine() {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -65,6 +66,39 @@ struct TextCell {
   uint8_t attr = 0x07;
 };
 
+// The graphics framebuffer: palette indices, row by row, all 0 when made.
+// Its memory comes zeroed from the system and is only touched where it is
+// drawn on, so that a run that stays on the text screen costs nothing for
+// it. Used as the std::array of its pixels it stands for.
+class Framebuffer {
+ public:
+  using value_type = uint8_t;
+  using iterator = uint8_t*;
+  using const_iterator = const uint8_t*;
+  static constexpr size_t kPixels = size_t{kGraphWidth} * kGraphHeight;
+
+  Framebuffer();
+  Framebuffer(const Framebuffer& other);
+  Framebuffer& operator=(const Framebuffer& other);
+  ~Framebuffer();
+
+  static constexpr size_t size() { return kPixels; }
+  uint8_t* data() { return pixels_; }
+  const uint8_t* data() const { return pixels_; }
+  uint8_t& operator[](size_t i) { return pixels_[i]; }
+  const uint8_t& operator[](size_t i) const { return pixels_[i]; }
+  iterator begin() { return pixels_; }
+  iterator end() { return pixels_ + kPixels; }
+  const_iterator begin() const { return pixels_; }
+  const_iterator end() const { return pixels_ + kPixels; }
+  void fill(uint8_t value);
+
+  friend bool operator==(const Framebuffer& a, const Framebuffer& b);
+
+ private:
+  uint8_t* pixels_;
+};
+
 struct Machine {
   Machine();
   ~Machine();
@@ -75,7 +109,7 @@ struct Machine {
   DisplayMode mode = DisplayMode::kText;
   int text_mode = 3;  // the 80 x 25 colour mode (CO80)
   std::array<TextCell, kTextCols * kTextRows> text{};
-  std::array<uint8_t, kGraphWidth * kGraphHeight> frame{};  // palette indices
+  Framebuffer frame;
   uint64_t generation = 0;  // bumped on every change of what is shown
 
   // ---- text console state (screen coordinates, 1-based)
@@ -110,14 +144,21 @@ struct Machine {
   // title and clears it.
   std::string printed_page;
 
-  // ---- glyphs, loaded by the front-end
+  // ---- glyphs: given by the front-end, or, with fonts_on_first_use, the
+  // console fonts read when a glyph is first drawn (a run that draws none
+  // never reads them)
   std::shared_ptr<const Fonts> fonts;
+  bool fonts_on_first_use = false;
 
   Frontend* frontend = nullptr;
 
   TextCell& Cell(int col, int row) { return text[(row - 1) * kTextCols + (col - 1)]; }
   const TextCell& Cell(int col, int row) const { return text[(row - 1) * kTextCols + (col - 1)]; }
   uint8_t& Pixel(int x, int y) { return frame[y * kGraphWidth + x]; }
+  // The glyphs to draw with, null when there are none. Fonts read on first
+  // use that cannot be read end the run: the reason on standard error, then
+  // Halt(1), as the front-end's start-up check ends it.
+  const Fonts* Glyphs() const;
   void Touch() { ++generation; }
 };
 

@@ -18,7 +18,7 @@
 
 namespace kos::testing {
 
-using Frame = std::array<uint8_t, kGraphWidth * kGraphHeight>;
+using Frame = kos::Framebuffer;
 
 class GraphicsTest : public ::testing::Test {
  protected:

@@ -89,7 +89,7 @@ TEST(EclipticBandPointTest, JulianDayText) {
 // the page shows little beyond what the animation draws itself.
 class EclipticMotionTest : public ::testing::Test {
  protected:
-  using Frame = std::array<uint8_t, kGraphWidth * kGraphHeight>;
+  using Frame = Framebuffer;
 
   struct Options {
     uint8_t mask = 119;  // Sun, Mercury, Venus, Mars, Jupiter, Saturn

@@ -39,7 +39,7 @@ namespace fs = std::filesystem;
 constexpr double kPi = std::numbers::pi;
 constexpr uint8_t kAllBodies = 0x7F;
 
-using Picture = std::array<uint8_t, kGraphWidth * kGraphHeight>;
+using Picture = Framebuffer;
 
 double Angle(WorldPoint p) {
   double a = std::atan2(p.y, p.x);

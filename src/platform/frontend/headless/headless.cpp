@@ -163,6 +163,9 @@ void HeadlessFrontend::Delay(Machine& m, int delay_ms) {
 
 void HeadlessFrontend::Snapshot(const Machine& m, const std::string& name) const {
   if (snap_dir_.empty()) return;
+  // The picture needs the glyphs: fonts that cannot be read end the run
+  // here, before any part of the snapshot is written.
+  m.Glyphs();
   std::string base = snap_dir_ + "/" + name;
   std::string txt;
   std::string attr;
@@ -326,13 +329,17 @@ int RunHeadless(const std::vector<std::string>& args, void (*program)()) {
       return BadCommandLine("cannot create snapshot folder " + options.snap_dir);
   }
 
-  Machine machine;
+  // The fonts are read when a glyph is first drawn (a snapshot, text in
+  // graphics): a run that draws none never reads them. A missing font is
+  // still an error at start-up.
   try {
-    machine.fonts = LoadConsoleFonts();
+    CheckConsoleFonts();
   } catch (const std::runtime_error& e) {
     std::fprintf(stderr, "kosmora: %s\n", e.what());
     return 1;
   }
+  Machine machine;
+  machine.fonts_on_first_use = true;
   machine.printer = MakePrinterSink(options.printer);
   machine.frontend = frontend.get();
   return RunOnMachine(machine, program);
