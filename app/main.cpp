@@ -36,10 +36,10 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (args.empty()) return kos::RunWindow(kos::StartProgram, kos::WindowPrinterDestination());
+  if (args.empty()) return kos::RunWindow(kos::WindowPrinterDestination());
   if (args[0] == "--printer") {
     if (args.size() != 2 || !kos::PrinterDestinationProblem(args[1]).empty()) return Usage();
-    return kos::RunWindow(kos::StartProgram, args[1]);
+    return kos::RunWindow(args[1]);
   }
   if (args[0] == "--headless") return kos::RunHeadless(args, kos::StartProgram);
   if (args[0] == "--positions") {

@@ -1,4 +1,8 @@
-// The virtual printer module's entry point.
+// The virtual printer module's entry point. No exception leaves its C
+// functions: the program that opens the module may have a C++ run-time
+// library of its own, so running out of memory is a failure like any other.
+#include <algorithm>
+#include <new>
 #include <string>
 
 #include "vprinter/folder.h"
@@ -23,26 +27,51 @@ struct KosmoraVirtualPrinter {
 
 namespace {
 
-KosmoraVirtualPrinter* Open(const char* options, char* error, size_t error_size) {
+constexpr char kOutOfMemory[] = "out of memory";
+
+void CopyError(const std::string& why, char* error, size_t error_size) {
+  if (error && error_size > 0) {
+    const size_t n = std::min(why.size(), error_size - 1);
+    why.copy(error, n);
+    error[n] = '\0';
+  }
+}
+
+KosmoraVirtualPrinter* OpenPrinter(const char* options, char* error, size_t error_size) {
   vprinter::PrinterOptions parsed;
   std::string why;
   if (!vprinter::ParsePrinterOptions(options ? options : "", &parsed, &why)) {
-    if (error && error_size > 0) {
-      why.resize(std::min(why.size(), error_size - 1));
-      why.copy(error, why.size());
-      error[why.size()] = '\0';
-    }
+    CopyError(why, error, error_size);
     return nullptr;
   }
   return new KosmoraVirtualPrinter(std::move(parsed));
 }
 
+KosmoraVirtualPrinter* Open(const char* options, char* error, size_t error_size) {
+  try {
+    return OpenPrinter(options, error, error_size);
+  } catch (const std::bad_alloc&) {
+    CopyError(kOutOfMemory, error, error_size);
+    return nullptr;
+  }
+}
+
 int Write(KosmoraVirtualPrinter* printer, const void* data, size_t size) {
-  return printer->reader.Feed(static_cast<const uint8_t*>(data), size) ? 0 : -1;
+  try {
+    return printer->reader.Feed(static_cast<const uint8_t*>(data), size) ? 0 : -1;
+  } catch (const std::bad_alloc&) {
+    printer->error = kOutOfMemory;
+    return -1;
+  }
 }
 
 int EndJob(KosmoraVirtualPrinter* printer) {
-  return printer->reader.Finish() ? 0 : -1;
+  try {
+    return printer->reader.Finish() ? 0 : -1;
+  } catch (const std::bad_alloc&) {
+    printer->error = kOutOfMemory;
+    return -1;
+  }
 }
 
 const char* LastPage(const KosmoraVirtualPrinter* printer) {
@@ -55,7 +84,11 @@ const char* LastError(const KosmoraVirtualPrinter* printer) {
 
 void Close(KosmoraVirtualPrinter* printer) {
   if (!printer) return;
-  printer->reader.Finish();
+  try {
+    printer->reader.Finish();
+  } catch (const std::bad_alloc&) {
+    // the last page is lost with the memory it needed
+  }
   delete printer;
 }
 

@@ -105,7 +105,7 @@ class WindowTest : public ::testing::Test {
   // Runs program in the window; its standard error goes to err.
   int Run(void (*program)(), std::string& err) {
     ::testing::internal::CaptureStderr();
-    int status = KosmoraWindowMain(program, printer_.c_str());
+    int status = RunSdlWindow(program, printer_.c_str());
     err = ::testing::internal::GetCapturedStderr();
     return status;
   }

@@ -63,7 +63,7 @@ bool DisplayNamed() {
   return false;
 }
 
-int RunWindow(void (*program)(), const std::string& printer) {
+int RunWindow(const std::string& printer) {
   if (!DisplayNamed()) {
     std::fprintf(stderr, "%s\n", kNoDisplayMessage);
     return kExitNoDisplay;
@@ -76,7 +76,7 @@ int RunWindow(void (*program)(), const std::string& printer) {
     std::fprintf(stderr, "kosmora: cannot load the window front-end: %s\n", error.c_str());
     return kExitNoDisplay;
   }
-  return entry(program, printer.c_str());
+  return entry(printer.c_str());
 }
 
 }  // namespace kos

@@ -1,6 +1,10 @@
 // The window front-end (the default) as the program starts it. The window
-// itself lives in a module of its own, opened only when the window is
-// wanted, so that headless and batch runs load no display or audio library.
+// lives in a module of its own, opened only when the window is wanted, so
+// that headless and batch runs load no display or audio library. The module
+// holds the whole program with its window and shares nothing with the
+// executable but its C entry: each has its own C++ run-time library (the
+// executable can carry its own, the module takes the system's, which the
+// display's libraries use as well).
 #pragma once
 
 #include <string>
@@ -18,11 +22,12 @@ inline constexpr char kNoDisplayMessage[] =
 // The window module, found as RuntimeModule finds modules, and its entry.
 inline constexpr char kWindowModuleFile[] = "kosmora-window.so";
 inline constexpr char kWindowEntryName[] = "KosmoraWindowMain";
-// Opens the window, runs program on a machine shown in it (its printer port
-// writing to printer) and returns the exit status: closing the window ends
-// the program at once with status 0; kExitNoDisplay, after the one line
-// kNoDisplayMessage on standard error, when the window cannot be opened.
-using WindowEntry = int(void (*program)(), const char* printer);
+// Opens the window, runs the program on a machine shown in it (its printer
+// port writing to printer) and returns the exit status: closing the window
+// ends the program at once with status 0; kExitNoDisplay, after the one
+// line kNoDisplayMessage on standard error, when the window cannot be
+// opened.
+using WindowEntry = int(const char* printer);
 
 // Whether the environment names a display (DISPLAY or WAYLAND_DISPLAY set
 // and not empty).
@@ -33,8 +38,8 @@ bool DisplayNamed();
 // else ~/Documents), sub-folder KOSMORA.
 std::string WindowPrinterDestination();
 
-// Runs program in the window: without a display, says so and returns
+// Runs the program in the window: without a display, says so and returns
 // kExitNoDisplay before loading anything.
-int RunWindow(void (*program)(), const std::string& printer = kDefaultPrinterDestination);
+int RunWindow(const std::string& printer = kDefaultPrinterDestination);
 
 }  // namespace kos

@@ -821,10 +821,7 @@ void SdlFrontend::ShowFatalReport(Machine& m) {
 
 }  // namespace
 
-}  // namespace kos
-
-int KosmoraWindowMain(void (*program)(), const char* printer) {
-  using namespace kos;
+int RunSdlWindow(void (*program)(), const char* printer) {
   std::shared_ptr<const Fonts> fonts;
   try {
     fonts = LoadConsoleFonts();
@@ -843,3 +840,5 @@ int KosmoraWindowMain(void (*program)(), const char* printer) {
   machine.frontend = &frontend;
   return RunOnMachine(machine, program);
 }
+
+}  // namespace kos
