@@ -63,5 +63,15 @@ run alone/kosmora --headless --keys '{snap:title}' --snap-dir snap
 expect "status of a headless script end without the module" "$status" 3
 [ -s snap/title.png ] || { echo "FAIL no snapshot without the module" >&2; fail=1; }
 
+# The window module holds the program itself and takes none of it from the
+# executable, which exports none: the two copies of the program never mix.
+module="$(dirname "$kosmora")/kosmora-window.so"
+program_symbols() {  # the program's own symbols (functions, data, type information)
+  nm -D "$@" | awk '{ print $NF }' | grep -E '^_Z(T[ISV])?N?K?3kos' | tr '\n' ' '
+}
+expect "program symbols the window module takes from the executable" \
+  "$(program_symbols --undefined-only "$module")" ""
+expect "program symbols the executable exports" "$(program_symbols --defined-only "$kosmora")" ""
+
 [ "$fail" -eq 0 ] && echo "window module: ok"
 exit "$fail"
