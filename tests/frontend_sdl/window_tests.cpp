@@ -115,11 +115,18 @@ class WindowTest : public ::testing::Test {
   std::string printer_;
 };
 
+// Xlib's own handler ends the process on any error; a window of an earlier
+// case that is being destroyed while the tree is walked is no failure.
+int IgnoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
+
 // Unmaps (hides) or maps the window named KOSMORA on its own connection to
 // the display, as a window manager minimising it would.
 bool SetWindowMapped(bool mapped) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return false;
+  XErrorHandler previous = XSetErrorHandler(IgnoreXError);
   ::Window root = DefaultRootWindow(display);
   ::Window parent = 0;
   ::Window* children = nullptr;
@@ -142,6 +149,8 @@ bool SetWindowMapped(bool mapped) {
     }
     if (children != nullptr) XFree(children);
   }
+  XSync(display, False);
+  XSetErrorHandler(previous);
   XCloseDisplay(display);
   return found;
 }
