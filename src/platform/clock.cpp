@@ -1,5 +1,8 @@
 #include "platform/clock.h"
 
+#include <chrono>
+#include <ctime>
+
 #include "platform/machine.h"
 
 namespace kos {
@@ -20,6 +23,27 @@ void GetTime(int& hour, int& minute, int& second, int& hundredths) {
   minute = now.minute;
   second = now.second;
   hundredths = now.hundredths;
+}
+
+DateTime SystemLocalTime() {
+  using std::chrono::system_clock;
+  auto now = system_clock::now();
+  std::time_t seconds = system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  long long ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  if (ms < 0) ms += 1000;
+  DateTime t;
+  t.year = local.tm_year + 1900;
+  t.month = local.tm_mon + 1;
+  t.day = local.tm_mday;
+  t.day_of_week = local.tm_wday;
+  t.hour = local.tm_hour;
+  t.minute = local.tm_min;
+  t.second = local.tm_sec;
+  t.hundredths = static_cast<int>(ms / 10);
+  return t;
 }
 
 }  // namespace kos

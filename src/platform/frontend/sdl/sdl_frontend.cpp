@@ -20,6 +20,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/fonts.h"
 #include "platform/frontend/sdl/sdl_keys.h"
@@ -767,22 +768,7 @@ DateTime SdlFrontend::Now(Machine& m) {
     PumpEvents(m);
     PresentIfDue(m);
   }
-  auto now = std::chrono::system_clock::now();
-  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  long long ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-  if (ms < 0) ms += 1000;
-  DateTime t;
-  t.year = local.tm_year + 1900;
-  t.month = local.tm_mon + 1;
-  t.day = local.tm_mday;
-  t.day_of_week = local.tm_wday;
-  t.hour = local.tm_hour;
-  t.minute = local.tm_min;
-  t.second = local.tm_sec;
-  t.hundredths = static_cast<int>(ms / 10);
-  return t;
+  return SystemLocalTime();
 }
 
 void SdlFrontend::Delay(Machine& m, int delay_ms) {

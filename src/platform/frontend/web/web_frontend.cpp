@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/fonts.h"
@@ -289,23 +290,7 @@ void WebFrontend::PollKeys(Machine& m) {
 
 DateTime WebFrontend::Now(Machine& m) {
   TurnIfDue(m);
-  auto now = std::chrono::system_clock::now();
-  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  long long ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  if (ms < 0) ms += 1000;
-  DateTime t;
-  t.year = local.tm_year + 1900;
-  t.month = local.tm_mon + 1;
-  t.day = local.tm_mday;
-  t.day_of_week = local.tm_wday;
-  t.hour = local.tm_hour;
-  t.minute = local.tm_min;
-  t.second = local.tm_sec;
-  t.hundredths = static_cast<int>(ms / 10);
-  return t;
+  return SystemLocalTime();
 }
 
 void WebFrontend::Delay(Machine& m, int delay_ms) {
