@@ -356,3 +356,9 @@ Module.onAbort = function (what) {
 window.addEventListener('error', (event) => {
   if (window.kosmora.error === null) Module.kosPage.fail('KOSMORA stopped: ' + event.message);
 });
+// A page opened as a file cannot load its program or data: say what to do
+// instead of the browser's bare load error.
+if (location.protocol === 'file:') {
+  Module.kosPage.fail('KOSMORA runs from a web server, not from a file: put this folder on one ' +
+    '(on this computer: scripts/web.sh --serve) and open its address.');
+}
