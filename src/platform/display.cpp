@@ -138,9 +138,7 @@ PictureRect CellRect(int col0, int row0, int col1, int row1) {
 
 Picture RenderDisplay(const Machine& m, bool blink_on, bool show_cursor) {
   Picture p;
-  p.width = kGraphWidth;
-  p.height = m.mode == DisplayMode::kGraphics ? kGraphHeight : kTextPictureHeight;
-  p.rgb.assign(static_cast<size_t>(p.width) * p.height * 3, 0);
+  FitPictureToMode(m, p);
   RenderDisplayRect(m, blink_on, show_cursor, {0, 0, p.width, p.height}, p);
   return p;
 }
@@ -262,6 +260,15 @@ bool WritePng(const std::string& path, const Picture& picture) {
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return std::fclose(file) == 0;
+}
+
+bool FitPictureToMode(const Machine& m, Picture& picture) {
+  const int height = m.mode == DisplayMode::kGraphics ? kGraphHeight : kTextPictureHeight;
+  if (picture.width == kGraphWidth && picture.height == height) return false;
+  picture.width = kGraphWidth;
+  picture.height = height;
+  picture.rgb.assign(static_cast<size_t>(picture.width) * picture.height * 3, 0);
+  return true;
 }
 
 }  // namespace kos

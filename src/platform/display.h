@@ -28,6 +28,11 @@ struct Picture {
   std::vector<uint8_t> rgb;  // width * height * 3
 };
 
+// Gives picture the size of the picture of the machine's display mode (as
+// RenderDisplay makes it), all black; false, leaving it as it is, when it
+// has that size already.
+bool FitPictureToMode(const Machine& m, Picture& picture);
+
 // blink_on: whether blinking characters are shown in this phase; the text
 // cursor is drawn when show_cursor and the cursor is visible.
 Picture RenderDisplay(const Machine& m, bool blink_on, bool show_cursor);

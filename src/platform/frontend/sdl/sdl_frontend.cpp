@@ -549,13 +549,7 @@ void SdlFrontend::SetVsync(bool on) {
 void SdlFrontend::Present(Machine& m, const ShownState& state, bool at_refresh) {
   const auto started = Clock::now();
   const bool graphics = m.mode == DisplayMode::kGraphics;
-  const int height = graphics ? kGraphHeight : kTextPictureHeight;
-  if (picture_.width != kGraphWidth || picture_.height != height) {
-    picture_.width = kGraphWidth;
-    picture_.height = height;
-    picture_.rgb.assign(static_cast<size_t>(picture_.width) * picture_.height * 3, 0);
-    tracker_.Forget();
-  }
+  if (FitPictureToMode(m, picture_)) tracker_.Forget();
   SDL_Texture*& texture = graphics ? graph_texture_ : text_texture_;
   if (texture == nullptr) {
     texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,

@@ -224,13 +224,7 @@ int WebFrontend::MillisecondsToNextPhase(const Machine& m) const {
 
 void WebFrontend::Show(Machine& m) {
   const bool graphics = m.mode == DisplayMode::kGraphics;
-  const int height = graphics ? kGraphHeight : kTextPictureHeight;
-  if (picture_.width != kGraphWidth || picture_.height != height) {
-    picture_.width = kGraphWidth;
-    picture_.height = height;
-    picture_.rgb.assign(static_cast<size_t>(picture_.width) * picture_.height * 3, 0);
-    tracker_.Forget();
-  }
+  if (FitPictureToMode(m, picture_)) tracker_.Forget();
   const double since = NowMs() - epoch_ms_;
   bool blink_on = true;
   bool cursor_on = false;
