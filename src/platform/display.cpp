@@ -271,4 +271,41 @@ bool FitPictureToMode(const Machine& m, Picture& picture) {
   return true;
 }
 
+namespace {
+
+bool CursorShown(const Machine& m) {
+  return m.mode == DisplayMode::kText && (m.cursor_start & 0x20) == 0;
+}
+
+}  // namespace
+
+bool BlinkTimer::HasBlinkingCells(const Machine& m) {
+  if (generation_ != m.generation) {
+    generation_ = m.generation;
+    blinking_ = std::any_of(m.text.begin(), m.text.end(),
+                            [](const TextCell& c) { return (c.attr & 0x80) != 0; });
+  }
+  return blinking_;
+}
+
+BlinkPhase BlinkTimer::At(const Machine& m, int64_t ms) {
+  BlinkPhase phase;
+  if (m.mode != DisplayMode::kText) return phase;
+  if (HasBlinkingCells(m)) phase.blink_on = (ms / kBlinkHalfPeriodMs) % 2 == 0;
+  if (CursorShown(m)) phase.cursor_on = (ms / kCursorHalfPeriodMs) % 2 == 0;
+  return phase;
+}
+
+int BlinkTimer::UntilNextChange(const Machine& m, int64_t ms) {
+  if (m.mode != DisplayMode::kText) return -1;
+  int64_t wait = -1;
+  auto consider = [&](int64_t half_period) {
+    int64_t left = half_period - ms % half_period;
+    if (wait < 0 || left < wait) wait = left;
+  };
+  if (HasBlinkingCells(m)) consider(kBlinkHalfPeriodMs);
+  if (CursorShown(m)) consider(kCursorHalfPeriodMs);
+  return static_cast<int>(wait);
+}
+
 }  // namespace kos

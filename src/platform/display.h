@@ -53,6 +53,35 @@ struct PictureRect {
 void RenderDisplayRect(const Machine& m, bool blink_on, bool show_cursor, PictureRect rect,
                        Picture& picture);
 
+// What blinks on the text screen, in which phase at a time counted from
+// the display's start: blinking characters change every 16 frames of a
+// 60 Hz display, the cursor twice as often. In graphics nothing blinks.
+struct BlinkPhase {
+  bool blink_on = true;    // blinking characters are shown
+  bool cursor_on = false;  // the text cursor is drawn
+  bool operator==(const BlinkPhase&) const = default;
+};
+
+class BlinkTimer {
+ public:
+  static constexpr int64_t kBlinkHalfPeriodMs = 266;
+  static constexpr int64_t kCursorHalfPeriodMs = kBlinkHalfPeriodMs / 2;
+
+  // The phases ms milliseconds after the start; a screen without blinking
+  // characters has them on, a hidden cursor is off.
+  BlinkPhase At(const Machine& m, int64_t ms);
+  // Milliseconds from ms until the phases next change what is shown; -1
+  // when nothing on the screen blinks.
+  int UntilNextChange(const Machine& m, int64_t ms);
+
+ private:
+  // Whether a character blinks (looked at again only when the screen changed).
+  bool HasBlinkingCells(const Machine& m);
+
+  uint64_t generation_ = ~uint64_t{0};
+  bool blinking_ = false;
+};
+
 // Remembers what a display last showed, so that only what changed is drawn
 // again: a blink phase of the cursor is its one cell, a changed character
 // its cell, a few new pixels of a drawing just those.

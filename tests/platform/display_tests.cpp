@@ -261,3 +261,48 @@ TEST_F(DisplayTest, APartDrawnOverTheLastPictureMatchesAWholeOne) {
 
 }  // namespace
 }  // namespace kos
+
+namespace kos {
+namespace {
+
+// The blink phases both real-time front-ends show: the cursor changes every
+// 133 ms, blinking characters every 266 ms, and only what is on the screen
+// sets when the next change is due.
+TEST(BlinkTimerTest, PhasesAndTheNextChangeFollowWhatTheScreenShows) {
+  Machine m;
+  BlinkTimer timer;
+  m.cursor_start = 0x20;  // hidden: nothing blinks
+  EXPECT_EQ(timer.At(m, 150), (BlinkPhase{true, false}));
+  EXPECT_EQ(timer.UntilNextChange(m, 150), -1);
+
+  m.cursor_start = 6;
+  m.Touch();
+  struct Case {
+    int64_t ms;
+    BlinkPhase phase;
+    int next;
+  };
+  const Case cursor_only[] = {{0, {true, true}, 133},
+                              {100, {true, true}, 33},
+                              {133, {true, false}, 133},
+                              {266, {true, true}, 133}};
+  for (const Case& c : cursor_only) {
+    EXPECT_EQ(timer.At(m, c.ms), c.phase) << c.ms;
+    EXPECT_EQ(timer.UntilNextChange(m, c.ms), c.next) << c.ms;
+  }
+
+  m.Cell(1, 1).attr = 0x87;  // a blinking character, seen after the change
+  m.Touch();
+  const Case blinking[] = {{200, {true, false}, 66}, {300, {false, true}, 99}};
+  for (const Case& c : blinking) {
+    EXPECT_EQ(timer.At(m, c.ms), c.phase) << c.ms;
+    EXPECT_EQ(timer.UntilNextChange(m, c.ms), c.next) << c.ms;
+  }
+
+  m.mode = DisplayMode::kGraphics;
+  EXPECT_EQ(timer.At(m, 300), (BlinkPhase{true, false}));
+  EXPECT_EQ(timer.UntilNextChange(m, 300), -1);
+}
+
+}  // namespace
+}  // namespace kos

@@ -45,10 +45,6 @@ constexpr int kInitialHeight = 720;
 constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
 constexpr int kIconSize = 32;
-// Blinking characters change every 16 frames of a 60 Hz display, the
-// cursor twice as often.
-constexpr milliseconds kBlinkHalfPeriod{266};
-constexpr milliseconds kCursorHalfPeriod = kBlinkHalfPeriod / 2;
 constexpr double kFallbackRefreshHz = 60.0;
 constexpr auto kPrintedTitleTime = std::chrono::seconds(4);
 // The keyboard buffer holds about as much type-ahead as the BIOS buffer;
@@ -178,10 +174,6 @@ std::vector<uint32_t> IconPixels() {
   return pixels;
 }
 
-bool CursorVisible(const Machine& m) {
-  return m.mode == DisplayMode::kText && (m.cursor_start & 0x20) == 0;
-}
-
 // What the window shows: when all of it is the same, the picture is too.
 struct ShownState {
   uint64_t generation = ~uint64_t{0};
@@ -218,7 +210,6 @@ class SdlFrontend : public Frontend {
   void HandleEvent(Machine& m, const SDL_Event& event);
   void DeliverKeys(Machine& m, const std::vector<uint8_t>& codes);
 
-  bool HasBlinkingCells(const Machine& m);
   ShownState StateAt(const Machine& m, Clock::time_point now);
   // The time until the blink or cursor phase next changes what is shown;
   // -1 when nothing on the screen blinks.
@@ -277,8 +268,7 @@ class SdlFrontend : public Frontend {
   Clock::time_point last_poll_pump_{};
   ShownState shown_;
   Clock::time_point title_until_{};  // when the printed-page title goes
-  uint64_t blink_scan_generation_ = ~uint64_t{0};
-  bool blink_scan_result_ = false;
+  BlinkTimer blink_;
 };
 
 SdlFrontend::~SdlFrontend() {
@@ -487,17 +477,7 @@ void SdlFrontend::ToggleFullScreen() {
 
 // ---- what is shown
 
-bool SdlFrontend::HasBlinkingCells(const Machine& m) {
-  if (blink_scan_generation_ != m.generation) {
-    blink_scan_generation_ = m.generation;
-    blink_scan_result_ = std::any_of(m.text.begin(), m.text.end(),
-                                     [](const TextCell& c) { return (c.attr & 0x80) != 0; });
-  }
-  return blink_scan_result_;
-}
-
 ShownState SdlFrontend::StateAt(const Machine& m, Clock::time_point now) {
-  auto since = now - epoch_;
   ShownState s;
   s.generation = m.generation;
   s.mode = m.mode;
@@ -506,24 +486,14 @@ ShownState SdlFrontend::StateAt(const Machine& m, Clock::time_point now) {
   s.cursor_y = m.cursor_y;
   s.cursor_start = m.cursor_start;
   s.cursor_end = m.cursor_end;
-  if (m.mode == DisplayMode::kText) {
-    if (HasBlinkingCells(m)) s.blink_on = (since / kBlinkHalfPeriod) % 2 == 0;
-    if (CursorVisible(m)) s.cursor_on = (since / kCursorHalfPeriod) % 2 == 0;
-  }
+  BlinkPhase phase = blink_.At(m, duration_cast<milliseconds>(now - epoch_).count());
+  s.blink_on = phase.blink_on;
+  s.cursor_on = phase.cursor_on;
   return s;
 }
 
 int SdlFrontend::MillisecondsToNextPhase(const Machine& m, Clock::time_point now) {
-  if (m.mode != DisplayMode::kText) return -1;
-  auto since = duration_cast<milliseconds>(now - epoch_);
-  long long wait_ms = -1;
-  auto consider = [&](milliseconds half_period) {
-    long long left = half_period.count() - since.count() % half_period.count();
-    if (wait_ms < 0 || left < wait_ms) wait_ms = left;
-  };
-  if (HasBlinkingCells(m)) consider(kBlinkHalfPeriod);
-  if (CursorVisible(m)) consider(kCursorHalfPeriod);
-  return static_cast<int>(wait_ms);
+  return blink_.UntilNextChange(m, duration_cast<milliseconds>(now - epoch_).count());
 }
 
 void SdlFrontend::ReadRefreshInterval() {

@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -89,10 +88,6 @@ constexpr char kProgramFolder[] = "/kosmora";
 // Where the page's data package puts the shipped data files.
 constexpr char kDataFolder[] = "/kosmora-data";
 
-// Blinking characters change every 16 frames of a 60 Hz display, the
-// cursor twice as often.
-constexpr double kBlinkHalfPeriodMs = 266;
-constexpr double kCursorHalfPeriodMs = kBlinkHalfPeriodMs / 2;
 // The keyboard buffer holds about as much type-ahead as the BIOS buffer;
 // keys beyond it are lost.
 constexpr size_t kKeyBufferCodes = 32;
@@ -101,10 +96,6 @@ constexpr double kTurnIntervalMs = 15;
 
 double NowMs() {
   return emscripten_get_now();
-}
-
-bool CursorVisible(const Machine& m) {
-  return m.mode == DisplayMode::kText && (m.cursor_start & 0x20) == 0;
 }
 
 // Every print job goes to the page: its printer bytes (LPT1.PRN), and each
@@ -171,13 +162,13 @@ class WebFrontend : public Frontend {
   void Show(Machine& m);
   // Gives the page a turn when the last one is long enough ago.
   void TurnIfDue(Machine& m);
-  // The time until the blink or cursor phase next changes what is shown;
-  // -1 when nothing on the screen blinks.
-  int MillisecondsToNextPhase(const Machine& m) const;
-  bool HasBlinkingCells(const Machine& m) const;
+  // Milliseconds since the display started, which the blinking counts from.
+  int64_t ElapsedMs() const { return static_cast<int64_t>(NowMs() - epoch_ms_); }
+  int MillisecondsToNextPhase(const Machine& m) { return blink_.UntilNextChange(m, ElapsedMs()); }
 
   Picture picture_;
   DisplayTracker tracker_;
+  BlinkTimer blink_;
   int margin_ = -1;
   uint64_t shown_generation_ = ~uint64_t{0};
   double epoch_ms_ = NowMs();
@@ -201,44 +192,17 @@ void WebFrontend::TakeKeys(Machine& m) {
   }
 }
 
-bool WebFrontend::HasBlinkingCells(const Machine& m) const {
-  if (m.mode != DisplayMode::kText) return false;
-  for (const TextCell& c : m.text) {
-    if ((c.attr & 0x80) != 0) return true;
-  }
-  return false;
-}
-
-int WebFrontend::MillisecondsToNextPhase(const Machine& m) const {
-  if (m.mode != DisplayMode::kText) return -1;
-  double since = NowMs() - epoch_ms_;
-  double wait = -1;
-  auto consider = [&](double half_period) {
-    double left = half_period - std::fmod(since, half_period);
-    if (wait < 0 || left < wait) wait = left;
-  };
-  if (HasBlinkingCells(m)) consider(kBlinkHalfPeriodMs);
-  if (CursorVisible(m)) consider(kCursorHalfPeriodMs);
-  return wait < 0 ? -1 : static_cast<int>(wait) + 1;
-}
-
 void WebFrontend::Show(Machine& m) {
   const bool graphics = m.mode == DisplayMode::kGraphics;
   if (FitPictureToMode(m, picture_)) tracker_.Forget();
-  const double since = NowMs() - epoch_ms_;
-  bool blink_on = true;
-  bool cursor_on = false;
-  if (!graphics) {
-    blink_on = static_cast<long long>(since / kBlinkHalfPeriodMs) % 2 == 0;
-    cursor_on = CursorVisible(m) && static_cast<long long>(since / kCursorHalfPeriodMs) % 2 == 0;
-  }
+  const BlinkPhase phase = blink_.At(m, ElapsedMs());
   Rgb border = graphics ? Rgb{0, 0, 0} : kPalette[m.border & 0x0F];
   int margin = (border.r << 16) | (border.g << 8) | border.b;
-  PictureRect changed = tracker_.Update(m, blink_on, cursor_on);
+  PictureRect changed = tracker_.Update(m, phase.blink_on, phase.cursor_on);
   shown_generation_ = m.generation;
   if (changed.Empty() && margin == margin_) return;
   margin_ = margin;
-  if (!changed.Empty()) RenderDisplayRect(m, blink_on, cursor_on, changed, picture_);
+  if (!changed.Empty()) RenderDisplayRect(m, phase.blink_on, phase.cursor_on, changed, picture_);
   kos_show(picture_.rgb.data(), picture_.width, picture_.height, changed.x, changed.y, changed.w,
            changed.h, margin);
 }
