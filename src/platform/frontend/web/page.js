@@ -36,7 +36,6 @@ Module.kosPage = (function () {
   let storageKept = true;
 
   const state = {
-    waiting: false,
     ended: null,
     error: null,
     prints: [],
@@ -47,6 +46,7 @@ Module.kosPage = (function () {
     },
   };
   Object.defineProperty(state, 'waiting', {
+    enumerable: true,
     get: () => programWaits && keys.length === 0 && state.ended === null,
   });
   window.kosmora = state;
@@ -338,7 +338,7 @@ Module.kosPage = (function () {
   return {
     takeKey, waitForKey, nextRefresh, giveTurn, sleep, show, sound, printFile, syncFolder,
     setWaiting: (waiting) => { programWaits = waiting; },
-    ended, fail, layout,
+    ended, fail,
   };
 })();
 
