@@ -29,13 +29,29 @@ missing=()
 for p in "${want[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Without the right to install (no superuser, no sudo, or sudo refused),
+# the line to give an administrator, and status 69 (unavailable).
+ask_administrator() {
+  echo "Missing Debian packages: ${missing[*]}" >&2
+  echo "$1; ask an administrator to install them with:" >&2
+  echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
+  exit 69
+}
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
   sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -o DPkg::Lock::Timeout=300 -y \
-    --no-install-recommends "${missing[@]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || ask_administrator "There is no sudo to install them with"
+    sudo=sudo
+  fi
+  echo "Installing: ${missing[*]}"
+  status=0
+  $sudo apt-get update || status=$?
+  [ "$status" -eq 0 ] && { DEBIAN_FRONTEND=noninteractive $sudo apt-get install \
+    -o DPkg::Lock::Timeout=300 -y --no-install-recommends "${missing[@]}" || status=$?; }
+  if [ "$status" -ne 0 ]; then
+    [ -z "$sudo" ] || ask_administrator "Installing them with sudo failed (status $status)"
+    exit "$status"
+  fi
 fi
 if [ "${1:-run}" = browser ]; then
   src="$(cd "$(dirname "$0")/.." && pwd)"
