@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -82,6 +83,21 @@ std::string CopyIfMissing(const std::string& from, const std::string& to) {
 }
 
 }  // namespace
+
+std::string UntrustedFolderReason(const std::string& folder) {
+  struct stat info {};
+  if (stat(folder.c_str(), &info) != 0) return Reason("cannot use folder", folder, errno);
+  if (info.st_uid != geteuid())
+    return "the folder " + folder + " belongs to another user (uid " +
+           std::to_string(info.st_uid) + "): refusing to keep the program's files there";
+  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+    return "the folder " + folder + " may be written by others (mode " + mode +
+           "): refusing to keep the program's files there";
+  }
+  return "";
+}
 
 std::string InstalledDataFolder() {
   std::error_code ec;
@@ -161,7 +177,11 @@ std::string EnterProgramFolder(bool here, std::vector<std::string>& args) {
   if (folder.empty())
     return "no home folder to keep the program's files in: set HOME or KOSMORA_HOME, "
            "or use --here";
-  std::string error = PrepareProgramFolder(folder, data_folder);
+  // Only the user may write in it: a file planted there by another (a
+  // setup file linked to one of the user's) would be read and written.
+  std::string error = MakeFolders(folder);
+  if (error.empty()) error = UntrustedFolderReason(folder);
+  if (error.empty()) error = PrepareProgramFolder(folder, data_folder);
   if (!error.empty()) return error;
   if (chdir(folder.c_str()) != 0) return Reason("cannot enter folder", folder, errno);
   if (!ec) AnchorPathOptions(args, cwd);

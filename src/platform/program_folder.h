@@ -6,7 +6,8 @@
 // or when asked to with --here; otherwise it works in a per-user folder,
 // $KOSMORA_HOME, else $XDG_DATA_HOME/kosmora, else ~/.local/share/kosmora,
 // created when missing and given the shipped data files it lacks (a file
-// already there is never overwritten).
+// already there is never overwritten); a per-user folder that is not the
+// user's own, or that others may write to, is refused.
 #pragma once
 
 #include <string>
@@ -30,6 +31,11 @@ FolderEnvironment ProcessFolderEnvironment();
 
 // The per-user folder named by env; "" when env names none (no home folder).
 std::string PerUserFolder(const FolderEnvironment& env);
+
+// Why folder is not to be trusted as a per-user folder: it belongs to
+// another user, or its group or others may write to it (as the secure
+// shells refuse such a folder of their own); "" when it is the user's own.
+std::string UntrustedFolderReason(const std::string& folder);
 
 // True when folder holds one of the program's own files, so that a
 // prepared classroom folder is used as it stands.

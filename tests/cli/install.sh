@@ -192,5 +192,62 @@ for row in "${cases[@]}"; do
   fi
 done
 
+# A per-user folder that is not the user's own, or that others may write
+# to, is refused (a setup file planted there, linked to a file of the
+# user's, would be read and overwritten); a classroom folder the program is
+# started in is used however it is shared. Each case: the folder VIA names
+# (KOSMORA_HOME, XDG_DATA_HOME's kosmora, HOME's .local/share/kosmora, or
+# the start folder holding help.txt) is made with MODE and OWNER ("-" the
+# user; "nobody" only as the superuser); WANT is "refused" with the
+# reason (the folder holding kosetup4.1 linked to a file of the user's),
+# or "used" (the setup file made there).
+#   name              via     mode  owner   want
+cases=(
+  "kh-all-write       kh      0777  -       refused:may be written by others (mode 0777)"
+  "kh-sticky          kh      1777  -       refused:may be written by others (mode 1777)"
+  "xdg-group-write    xdg     0770  -       refused:may be written by others (mode 0770)"
+  "home-others-write  home    0703  -       refused:may be written by others (mode 0703)"
+  "kh-other-owner     kh      0755  nobody  refused:belongs to another user (uid 65534)"
+  "kh-own-private     kh      0700  -       used"
+  "kh-own-readable    kh      0755  -       used"
+  "classroom-shared   start   1777  nobody  used"
+)
+for row in "${cases[@]}"; do
+  read -r name via mode owner want <<<"$row"
+  if [ "$owner" = nobody ] && [ "$(id -u)" -ne 0 ]; then
+    echo "$name: not the superuser, so no folder of another user: skipped"
+    continue
+  fi
+  dir="$work/trust-$name"
+  mkdir -p "$dir/start" "$dir/home"
+  case "$via" in
+    kh) folder="$dir/kh" ;;
+    xdg) folder="$dir/xdg/kosmora" ;;
+    home) folder="$dir/home/.local/share/kosmora" ;;
+    start) folder="$dir/start" ;;
+  esac
+  mkdir -p "$folder"
+  [ "$via" = start ] && cp "$src/data/help.txt" "$folder/"
+  printf 'the user'"'"'s own file\n' >"$dir/mine"
+  [ "$want" = used ] || ln -s "$dir/mine" "$folder/kosetup4.1"
+  [ "$owner" = - ] || chown -h "$owner" "$folder" "$folder"/*
+  chmod "$mode" "$folder"
+  HOME_="$dir/home" XDG_="" KH_="" PROGRAM=""
+  [ "$via" = kh ] && KH_="$folder"
+  [ "$via" = xdg ] && XDG_="$dir/xdg"
+  run "$dir/start" "${headless[@]}" --keys 'C{Alt-X}'
+  if [ "$want" = used ]; then
+    [ "$status" -eq 0 ] || complain "$name: status $status: $(cat "$work/err")"
+    [ -s "$folder/kosetup4.1" ] || complain "$name: no setup file in the folder"
+  else
+    reason="${want#refused:}"
+    [ "$status" -eq 1 ] || complain "$name: status $status, want 1"
+    [ "$(cat "$work/err")" = "kosmora: the folder $folder $reason: refusing to keep the program's files there" ] ||
+      complain "$name: $(cat "$work/err")"
+    [ "$(cat "$dir/mine")" = "the user's own file" ] || complain "$name: the linked file was written"
+    [ -e "$folder/help.txt" ] && complain "$name: files were copied into the refused folder"
+  fi
+done
+
 [ "$fail" -eq 0 ] && echo "install: ok"
 exit "$fail"
