@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -9,6 +11,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -21,11 +24,42 @@ namespace kos {
 
 namespace {
 
+// Holds SIGPIPE back while it lives, so that writing to a FIFO whose reader
+// has gone fails with EPIPE (the printer's write error) instead of ending
+// the program without a word; a SIGPIPE raised meanwhile is taken away.
+class SigpipeHeld {
+ public:
+  SigpipeHeld() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    sigset_t pending;
+    sigemptyset(&pending);
+    was_pending_ = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+    held_ = pthread_sigmask(SIG_BLOCK, &pipe_, &old_) == 0;
+  }
+  ~SigpipeHeld() {
+    if (!held_) return;
+    if (!was_pending_) {
+      const timespec no_wait{};
+      while (sigtimedwait(&pipe_, nullptr, &no_wait) == -1 && errno == EINTR) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
+  SigpipeHeld(const SigpipeHeld&) = delete;
+  SigpipeHeld& operator=(const SigpipeHeld&) = delete;
+
+ private:
+  sigset_t pipe_, old_;
+  bool was_pending_ = false, held_ = false;
+};
+
 // A file path: each job is appended to the file, created at its first byte.
 class FileSink final : public PrinterSink {
  public:
   explicit FileSink(std::string path) : path_(std::move(path)) {}
   ~FileSink() override {
+    const SigpipeHeld held;
     if (file_) std::fclose(file_);
   }
 
@@ -33,20 +67,40 @@ class FileSink final : public PrinterSink {
 
   bool Write(const void* data, size_t size) override {
     if (size == 0) return true;
-    if (!file_) file_ = std::fopen(path_.c_str(), "ab");
+    if (!file_) file_ = Open();
+    const SigpipeHeld held;
     return file_ && std::fwrite(data, 1, size, file_) == size;
   }
 
-  bool Flush() override { return !file_ || std::fflush(file_) == 0; }
+  bool Flush() override {
+    const SigpipeHeld held;
+    return !file_ || std::fflush(file_) == 0;
+  }
 
   bool EndJob() override {
     if (!file_) return true;
+    const SigpipeHeld held;
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
     return closed;
   }
 
  private:
+  // Opens the path for appending, as fopen's "ab" does, but without waiting
+  // for a reader: a FIFO that no program reads fails at once (ENXIO) instead
+  // of holding the program in open(2) where no key reaches it. With a
+  // reader the FIFO is then written like any file, blocking as it takes the
+  // bytes.
+  std::FILE* Open() const {
+    const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    const int flags = fcntl(fd, F_GETFL);
+    std::FILE* file = nullptr;
+    if (flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) file = fdopen(fd, "ab");
+    if (!file) close(fd);
+    return file;
+  }
+
   std::string path_;
   std::FILE* file_ = nullptr;
 };
@@ -56,7 +110,8 @@ class FileSink final : public PrinterSink {
 // the bytes -- when the command ends before it has read them all, fails
 // (a status other than 0), is killed, or takes no byte for kCommandWait. At
 // the end of a job the command is given kCommandWait to finish; one that
-// runs on is left running, and the program goes on.
+// runs on is left running, and the program goes on if it has read the whole
+// job by then (else the job fails).
 class CommandSink final : public PrinterSink {
  public:
   explicit CommandSink(std::string destination) : destination_(std::move(destination)) {}
@@ -113,13 +168,14 @@ class CommandSink final : public PrinterSink {
       got = pid_;
     }
     if (got == pid_) {
-      // Bytes still in the pipe were never read: the job did not get through.
-      int unread = 0;
-      if (ioctl(read_fd_, FIONREAD, &unread) == 0 && unread > 0) ok = false;
       if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ok = false;
     } else if (got == 0) {
       running_.push_back(pid_);  // still printing: left to finish on its own
     }
+    // Bytes still in the pipe were never read, whether the command has
+    // ended or runs on without reading: the job did not get through.
+    int unread = 0;
+    if (ioctl(read_fd_, FIONREAD, &unread) == 0 && unread > 0) ok = false;
     close(read_fd_);
     read_fd_ = -1;
     pid_ = -1;

@@ -1,7 +1,10 @@
 // The printer port: raw bytes to a file (appended to, created at the first
 // byte) or piped to a command; a write failure is run-time error 160.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -112,20 +115,86 @@ TEST_F(PrinterTest, APipedJobSucceedsOnlyWhenTheCommandTakesItAll) {
 }
 
 // A command that never ends holds the program up about ten seconds at the
-// end of the job, then is left running; the program goes on.
+// end of the job, then is left running. The program goes on when the
+// command has read the whole job by then; bytes it has left unread in the
+// pipe fail the job (a 15 KB job fits in the pipe, so every write went in).
 TEST_F(PrinterTest, ACommandThatNeverEndsIsLeftRunning) {
-  testing::TestMachine tm;
-  const std::string pid_file = dir_ + "/sleeper.pid";
-  SetPrinterDestination("|echo $$ > '" + pid_file + "'; exec sleep 60 > /dev/null 2>&1");
-  const auto start = std::chrono::steady_clock::now();
-  PrinterWrite("small");
-  PrinterEndJob();
-  const auto waited = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(waited, std::chrono::seconds(30));
-  const std::string pid = testing::ReadFile(pid_file);
-  ASSERT_FALSE(pid.empty());
-  EXPECT_EQ(kill(std::stoi(pid), 0), 0) << "the command is still running";
-  kill(std::stoi(pid), SIGKILL);
+  const struct Case {
+    const char* what;
+    const char* reads;
+    std::string job;
+    bool ok;
+  } cases[] = {
+      {"reads the job, then runs on", "cat > /dev/null; ", "small", true},
+      {"never reads", "", std::string(15000, 'x'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TestMachine tm;
+    const std::string pid_file = dir_ + "/sleeper.pid";
+    fs::remove(pid_file);
+    SetPrinterDestination("|echo $$ > '" + pid_file + "'; " + c.reads +
+                          "exec sleep 60 > /dev/null 2>&1");
+    const auto start = std::chrono::steady_clock::now();
+    bool ok = true;
+    try {
+      PrinterWrite(c.job);
+      PrinterEndJob();
+    } catch (const RunErrorExit& e) {
+      EXPECT_EQ(e.Message(), "Runtime error 160 at writing LPT1");
+      ok = false;
+    }
+    EXPECT_EQ(ok, c.ok);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(waited, std::chrono::seconds(30));
+    const std::string pid = testing::ReadFile(pid_file);
+    ASSERT_FALSE(pid.empty());
+    EXPECT_EQ(kill(std::stoi(pid), 0), 0) << "the command is still running";
+    kill(std::stoi(pid), SIGKILL);
+  }
+}
+
+// A FIFO as the printer: with no program reading it the first byte is
+// error 160 at once (open never waits for a reader); with a reader the
+// bytes reach it.
+TEST_F(PrinterTest, AFifoWithoutAReaderFailsAtOnce) {
+  const std::string fifo = dir_ + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  {
+    testing::TestMachine tm;
+    SetPrinterDestination(fifo);
+    try {
+      PrinterWrite("x");
+      FAIL() << "no run-time error";
+    } catch (const RunErrorExit& e) {
+      EXPECT_EQ(e.Message(), "Runtime error 160 at writing LPT1");
+    }
+  }
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  {
+    testing::TestMachine tm;
+    SetPrinterDestination(fifo);
+    PrinterWrite("to the reader\f");
+    PrinterEndJob();
+  }
+  char got[64] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 14);
+  EXPECT_STREQ(got, "to the reader\f");
+  // A reader that goes away while the program prints: error 160, not the
+  // end of the program by SIGPIPE.
+  {
+    testing::TestMachine tm;
+    SetPrinterDestination(fifo);
+    PrinterWrite("a");
+    close(reader);
+    try {
+      PrinterWrite("b");
+      FAIL() << "no run-time error";
+    } catch (const RunErrorExit& e) {
+      EXPECT_EQ(e.Message(), "Runtime error 160 at writing LPT1");
+    }
+  }
 }
 
 TEST_F(PrinterTest, AWriteFailureIsDeviceWriteFault) {
