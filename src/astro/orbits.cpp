@@ -86,12 +86,14 @@ void HeliocentricPosition(BodyIndex body, JulianDay jd) {
 void SolveKepler(double mean_anomaly, double eccentricity, double semi_major_axis,
                  double& true_anomaly, double& radius) {
   const double m = ReduceAngle(mean_anomaly);
-  // Kepler's equation has an elliptic solution only for 0 <= e < 1. The
-  // element polynomials leave that range (or overflow) tens of thousands of
-  // years from 2000: there the body is put on the circle of its semi-major
-  // axis at its mean anomaly, so a view stepping through such dates goes on
-  // drawing (and answering keys) instead of iterating for ever.
-  if (!(eccentricity >= 0.0 && eccentricity < 1.0) || !std::isfinite(m)) {
+  // Newton's method below settles for every |e| < 1: a negative
+  // eccentricity, which the element polynomials reach for Saturn from about
+  // the year 17200, is the ellipse turned half round, and is solved as
+  // designed. Where |e| >= 1 (tens of thousands of years from 2000) or the
+  // polynomials overflow, the iteration would never settle: there the body
+  // is put on the circle of its semi-major axis at its mean anomaly, so a
+  // view stepping through such dates goes on drawing (and answering keys).
+  if (!(std::fabs(eccentricity) < 1.0) || !std::isfinite(m)) {
     true_anomaly = m;
     radius = semi_major_axis;
     return;

@@ -133,6 +133,7 @@ TEST(SolveKepler, SatisfiesKeplersEquation) {
   } cases[] = {
       {1.0, 0.0, 1.0},     {1.0, 0.2056, 0.387}, {-2.5, 0.0934, 1.5237},
       {3.1, 0.0555, 9.55}, {40.0, 0.0485, 5.2},  {0.0, 0.0167, 1.0},
+      {2.0, -0.3, 9.5},    {-1.0, -0.9, 1.0},
   };
   for (const auto& c : cases) {
     double v = 0.0, r = 0.0;
@@ -161,7 +162,8 @@ TEST(SolveKepler, NoEllipseGivesTheCircleAtTheMeanAnomaly) {
   const struct {
     double m;
     double e;
-  } cases[] = {{1.0, 1.0}, {1.0, 1.5}, {-2.0, 1e30}, {0.5, -0.1}, {1.0, nan}, {1.0, inf}};
+  } cases[] = {{1.0, 1.0}, {1.0, 1.5}, {-2.0, 1e30}, {0.5, -1.0}, {0.5, -3.0},
+               {1.0, nan}, {1.0, inf},   {1.0, -inf}};
   for (const auto& c : cases) {
     double v = 0.0, r = 0.0;
     SolveKepler(c.m, c.e, 2.0, v, r);
@@ -172,6 +174,43 @@ TEST(SolveKepler, NoEllipseGivesTheCircleAtTheMeanAnomaly) {
   SolveKepler(inf, 0.5, 2.0, v, r);  // a mean anomaly that is not finite
   EXPECT_TRUE(std::isnan(v));
   EXPECT_EQ(r, 2.0);
+}
+
+// A negative eccentricity below 1 in size (Saturn's polynomial from about
+// the year 17200) is solved by Newton's method like any ellipse: Saturn at
+// the year 18000 is where the uncapped iteration, step by step as written
+// for the orbit, puts it, not on the circle at its mean anomaly.
+TEST_F(OrbitsTest, ANegativeEccentricityIsSolvedAsAnEllipse) {
+  const double jd = 2451545.0 + 16000 * 365.25;  // about the year 18000
+  const double t = (jd - 2451545.0) / 36525.0;
+  const OrbitElements& el = ElementTable[kSaturn];
+  auto horner = [t](const ElementPolynomial& q) {
+    return ((q.c3 * t + q.c2) * t + q.c1) * t + q.c0;
+  };
+  const double rad = std::numbers::pi / 180.0;
+  const double e = horner(el.eccentricity);
+  ASSERT_LT(e, 0.0);
+  ASSERT_GT(e, -1.0);
+  const double a = el.semi_major_axis_au.c0 + el.semi_major_axis_au.c1 * t;
+  const double node = horner(el.node_deg) * rad, incl = horner(el.inclination_deg) * rad;
+  const double m = ReduceAngle((horner(el.mean_longitude_deg) - horner(el.perihelion_deg)) * rad);
+  double big_e = m, step = 0.0;
+  do {
+    step = (m + e * std::sin(big_e) - big_e) / (1 - e * std::cos(big_e));
+    big_e += step;
+  } while (std::fabs(step) >= 0.000001);
+  const double v = 2 * std::atan(std::sqrt((1 + e) / (1 - e)) * Tan(big_e / 2));
+  const double r = a * (1 - e * std::cos(big_e));
+  const double u = v + (horner(el.perihelion_deg) - horner(el.node_deg)) * rad;
+  const Vector3 want = {
+      r * std::cos(u) * std::cos(node) - r * std::sin(u) * std::cos(incl) * std::sin(node),
+      r * std::cos(u) * std::sin(node) + r * std::sin(u) * std::cos(incl) * std::cos(node),
+      r * std::sin(u) * std::sin(incl)};
+  HeliocentricPosition(kSaturn, jd);
+  const Vector3 got = HelioXYZ[kSaturn];
+  EXPECT_NEAR(got.x, want.x, 1e-12);
+  EXPECT_NEAR(got.y, want.y, 1e-12);
+  EXPECT_NEAR(got.z, want.z, 1e-12);
 }
 
 // Positions at absurd dates come back (finite or not): nothing hangs.
