@@ -10,6 +10,7 @@
 #include "platform/input_file.h"
 #include "platform/printer.h"
 #include "platform/runtime.h"
+#include "settings/run_settings.h"
 #include "settings/setup.h"
 #include "state/program_state.h"
 
@@ -225,7 +226,8 @@ void HelpViewer() {
       Prompt("(Type Any Key When Printer Is Ready)", 58);
       WaitKey();
       if (BackedOut()) return;
-      if (Setup.PrinterType == 'L') PrinterWrite(std::string{kEsc, 'E'});  // printer reset
+      if (Setup.PrinterType == kLaserPrinter)
+        PrinterWrite(std::string{kEsc, 'E'});  // printer reset
     }
 
     file.SkipLines(TopicFirstLine[topic]);

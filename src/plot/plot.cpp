@@ -8,6 +8,7 @@
 #include "plot/dot_matrix_printer.h"
 #include "plot/laser_printer.h"
 #include "plot/screen.h"
+#include "settings/run_settings.h"
 #include "state/program_state.h"
 
 namespace kos {
@@ -24,12 +25,12 @@ enum class Device { kScreen, kLaser, kDotMatrix, kNone };
 
 Device CurrentDevice() {
   switch (OutputDevice) {
-    case 'S':
+    case kScreenDevice:
       return Device::kScreen;
-    case 'L':
+    case kLaserPrinter:
       return Device::kLaser;
-    case 'N':
-    case 'T':
+    case kNinePinPrinter:
+    case kTwentyFourPinPrinter:
       return Device::kDotMatrix;
     default:
       return Device::kNone;
@@ -87,7 +88,7 @@ void ClipAxis(double& a1, double& b1, double& a2, double& b2, double limit, bool
 }  // namespace
 
 void ResetPlotSettings() {
-  OutputDevice = 'S';
+  OutputDevice = kScreenDevice;
   PlotScale = 1.0;
   ClipX = 9999.0;
   ClipY = 9999.0;

@@ -9,17 +9,19 @@
 #include <cstdint>
 #include <string>
 
+#include "settings/run_settings.h"
+
 namespace kos {
 
 // The record as stored: exactly 77 bytes, integers little-endian.
 struct SetupRecord {
-  std::array<uint8_t, 66> reserved1{};  // offset 0: carried unchanged
-  std::array<uint8_t, 4> reserved2{};   // offset 66: carried unchanged
-  uint8_t DefaultBodyMask = 119;        // offset 70: bit i = BodyIndex i
-  int16_t CalcInterval = 1;             // offset 71: days between calculations
-  int16_t TimeDelay = 0;                // offset 73: screen delay 0..9
-  char PrinterType = 'L';               // offset 75: "L", "N" or "T"
-  char ColorMode = 'M';                 // offset 76: "C" colour, "M" monochrome
+  std::array<uint8_t, 66> reserved1{};       // offset 0: carried unchanged
+  std::array<uint8_t, 4> reserved2{};        // offset 66: carried unchanged
+  uint8_t DefaultBodyMask = kDefaultBodies;  // offset 70: bit i = BodyIndex i
+  int16_t CalcInterval = 1;                  // offset 71: days between calculations
+  int16_t TimeDelay = 0;                     // offset 73: screen delay 0..9
+  char PrinterType = kLaserPrinter;          // offset 75: "L", "N" or "T"
+  char ColorMode = 'M';                      // offset 76: "C" colour, "M" monochrome
 };
 
 constexpr size_t kSetupRecordSize = 77;

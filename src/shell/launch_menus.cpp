@@ -37,30 +37,21 @@ const std::array<int16_t, 6> RightListCount = {0, 4, 5, 5, 5, 4};
 
 namespace {
 
-constexpr uint8_t kSunBit = 1u << 0;
-constexpr uint8_t kEarthBit = 1u << 3;
-constexpr uint8_t kTimeLineBodies = 118;  // Mercury, Venus, Mars, Jupiter, Saturn
-constexpr uint8_t kInnerBodies = 31;      // Sun, Mercury, Venus, Earth, Mars
-constexpr uint8_t kOuterBodies = 121;     // Sun, Earth, Mars, Jupiter, Saturn
-
-constexpr int16_t kEclipticMotionView = 8;
-constexpr int16_t kSplitScreenView = 9;
-
 // The worksheet of ViewNumber, on the open page.
 void RunWorksheet() {
   switch (ViewNumber) {
-    case 1:
+    case kZodiacTimeLineView:
       TimeLineWorksheet(false);
       break;
-    case 2:
+    case kSolarTimeLineView:
       TimeLineWorksheet(true);
       break;
-    case 3:
-    case 4:
+    case kHeliocentricInnerView:
+    case kHeliocentricOuterView:
       HeliocentricOrbitWorksheet(BodyMask);
       break;
-    case 5:
-    case 6:
+    case kGeocentricInnerView:
+    case kGeocentricOuterView:
       GeocentricOrbitWorksheet();
       break;
     default:
@@ -75,17 +66,17 @@ void RunWorksheet() {
 void WorksheetBodies() {
   uint8_t always = 0;
   switch (ViewNumber) {
-    case 1:
-    case 2:
+    case kZodiacTimeLineView:
+    case kSolarTimeLineView:
       BodyMask = kTimeLineBodies;
       always = kSunBit;
       break;
-    case 3:
-    case 4:
+    case kHeliocentricInnerView:
+    case kHeliocentricOuterView:
       always = kSunBit;
       break;
-    case 5:
-    case 6:
+    case kGeocentricInnerView:
+    case kGeocentricOuterView:
       always = kEarthBit;
       break;
     default:
@@ -200,14 +191,14 @@ void WorksheetsMenu() {
     if (BackedOut()) return;
     WorksheetBodies();
 
-    if (OutputDevice == 'S') {
+    if (OutputDevice == kScreenDevice) {
       BeginPlot();
       SendToPrinter = 0;
       RunWorksheet();
       EndPlot();
       if (SendToPrinter == 'Y') OutputDevice = Setup.PrinterType;
     }
-    if (OutputDevice != 'S') {
+    if (OutputDevice != kScreenDevice) {
       ClrScr();
       GotoXY(1, 8);
       WriteRight("Type any key when Printer is Ready", 57);
@@ -232,7 +223,7 @@ void AnimationLauncher() {
     ViewNumber = static_cast<int16_t>(MenuChoice + 7);
     SelectBodies = 'N';
     BodyMask = Setup.DefaultBodyMask;
-    OutputDevice = 'S';
+    OutputDevice = kScreenDevice;
     if (MenuChoice == 1) {
       if (!EclipticMotionRun()) return;
     } else if (MenuChoice == 2) {

@@ -37,7 +37,7 @@ void SelectLine() {
 
 void DeviceLine() {
   WriteRight("Send to Screen or Printer? (S/P): ", kPromptWidth);
-  RegisterField(1, 'C', OutputDevice, "SP");
+  RegisterField(1, 'C', OutputDevice, std::string{kScreenDevice, kPrinterAnswer});
 }
 
 }  // namespace
@@ -99,26 +99,26 @@ void OptionsScreen(int16_t view) {
   ClrScr();
   GotoXY(1, 5);
   BeginForm();
-  if (view == 3 || view == 5) {
+  if (view == kHeliocentricInnerView || view == kGeocentricInnerView) {
     PlotScale = 1.5;
     IntervalDays = 5.0;
-    BodyMask = 31;  // Sun, Mercury, Venus, Earth, Mars
-  } else if (view == 4 || view == 6) {
+    BodyMask = kInnerBodies;
+  } else if (view == kHeliocentricOuterView || view == kGeocentricOuterView) {
     PlotScale = 0.3;
     IntervalDays = 30.0;
-    BodyMask = 121;  // Sun, Earth, Mars, Jupiter, Saturn
+    BodyMask = kOuterBodies;
   }
   switch (view) {
-    case 1:
-    case 2:
+    case kZodiacTimeLineView:
+    case kSolarTimeLineView:
       SelectLine();
       DeviceLine();
       WriteLn();
       break;
-    case 3:
-    case 4:
-    case 5:
-    case 6:
+    case kHeliocentricInnerView:
+    case kHeliocentricOuterView:
+    case kGeocentricInnerView:
+    case kGeocentricOuterView:
       IntervalLine();
       WriteLn();
       SelectLine();
@@ -126,7 +126,7 @@ void OptionsScreen(int16_t view) {
       DeviceLine();
       WriteLn();
       break;
-    case 8:
+    case kEclipticMotionView:
       SelectLine();
       WriteLn();
       WriteRight("Vertical exaggeration factor: ", kPromptWidth);
@@ -135,7 +135,7 @@ void OptionsScreen(int16_t view) {
       IntervalLine();
       WriteLn();
       break;
-    case 9:
+    case kSplitScreenView:
       WriteRight("Sun at: Noon, Midnight, Rise, Set: ", kPromptWidth);
       RegisterField(1, 'C', SunAt, "SNMR");
       WriteLn();
@@ -172,7 +172,7 @@ void OptionsScreen(int16_t view) {
   WriteRight(" O.K.? (Y/N): ", kPromptWidth);
   RegisterField(1, 'C', confirm, "YN");
   EditForm('Y');
-  if (OutputDevice == 'P') OutputDevice = Setup.PrinterType;
+  if (OutputDevice == kPrinterAnswer) OutputDevice = Setup.PrinterType;
   TrailsOn = false;
   if (change_date == 'Y') StartDateScreen();
 }

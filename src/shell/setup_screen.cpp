@@ -45,7 +45,9 @@ void ModifySetupScreen() {
   BeginForm();
   WriteLn(" Printer Type: ");
   Write("   Laser, Nine-pin Dot Matrix or Twenty-four pin Dot Matrix (L/N/T): ");
-  RegisterField(1, 'C', Setup.PrinterType, std::string(1, Setup.PrinterType) + "LNT");
+  RegisterField(
+      1, 'C', Setup.PrinterType,
+      std::string{Setup.PrinterType, kLaserPrinter, kNinePinPrinter, kTwentyFourPinPrinter});
   WriteLn();
   Write(" Calculation Interval: ");
   // Values a damaged file may hold are shown held to what the field's cells

@@ -37,7 +37,7 @@ bool InPanelMode(int16_t mode) {
 // The list of names of a title: "A", "A and B", "A, B, and C", ... over the
 // bodies from..6 of mask, leaving out skip (-1: none). Returns the count.
 int NameList(uint8_t mask, int from, int skip, std::string& list) {
-  uint8_t bodies = mask & 0x7F;
+  uint8_t bodies = mask & kAllBodies;
   if (skip >= 0) bodies &= static_cast<uint8_t>(~(1u << skip));
   int count = 0;
   for (int b = from; b < kBodyCount; ++b) {
@@ -59,7 +59,7 @@ int NameList(uint8_t mask, int from, int skip, std::string& list) {
 
 // Writes the title at the top left of the page.
 void WriteTitle(const std::string& title) {
-  if (OutputDevice == 'S') {
+  if (OutputDevice == kScreenDevice) {
     DrawTextAt('l', static_cast<int16_t>(SaturateToPixel(XScale / 4.0)), 1, title);
   } else {
     PlotText('l', {-3.9, 4.9}, title);
@@ -69,7 +69,7 @@ void WriteTitle(const std::string& title) {
 // The end of a worksheet: on a printer a beep; on the screen the question
 // "Send to Printer? (Y/N)" and its answer in SendToPrinter.
 void AskSendToPrinter() {
-  if (OutputDevice != 'S') {
+  if (OutputDevice != kScreenDevice) {
     Beep();
     return;
   }
@@ -158,7 +158,7 @@ void TraceHeliocentricOrbits(uint8_t mask, int16_t mode) {
 
 void TraceGeocentricOrbits(uint8_t mask, int16_t mode) {
   const JulianDay jd0 = DateToJulianDay(StartYear, StartMonth, StartDay);
-  const bool outer = mode == 6 || mode == kOuterPanelTrace;
+  const bool outer = mode == kGeocentricOuterView || mode == kOuterPanelTrace;
   const int from = outer ? kEarth : kMercury;
   const int to = outer ? kSaturn : kMars;
   const JulianDay jd_end = jd0 + PeriodDays(outer ? kSaturn : kMars);

@@ -11,8 +11,9 @@
 
 namespace kos {
 
-// Trace modes: below 10 a worksheet (its ViewNumber: 3, 4 heliocentric,
-// 5, 6 geocentric inner and outer); 10 inner and 11 outer orbit panel.
+// Trace modes: below 10 a worksheet (its ViewNumber: kHeliocentricInnerView,
+// kHeliocentricOuterView, kGeocentricInnerView, kGeocentricOuterView); 10
+// the inner and 11 the outer orbit panel.
 constexpr int16_t kInnerPanelTrace = 10;
 constexpr int16_t kOuterPanelTrace = 11;
 

@@ -59,7 +59,7 @@ void ResetPacing() {
 const StateReset kPacingReset{ResetPacing};
 
 void PaceFrame() {
-  if (OutputDevice != 'S' || Setup.TimeDelay == 0) return;
+  if (OutputDevice != kScreenDevice || Setup.TimeDelay == 0) return;
   // The setup screen offers 0..9; a larger delay from a damaged setup file
   // is held at 9 rather than stalling every frame for minutes.
   const double min_period_s = std::min<int16_t>(Setup.TimeDelay, 9) / 30.0;
@@ -75,7 +75,7 @@ void PaceFrame() {
 void LabelNextBody(BodyPoints first, BodyPoints second, bool panel_adjustment) {
   RestoreAllRects();
   EraseLabelLines();
-  if ((BodyMask & 0x7F) == 0) return;  // nothing selected: nothing to label
+  if ((BodyMask & kAllBodies) == 0) return;  // nothing selected: nothing to label
   while ((BodyMask & (1u << LabelCursor)) == 0) LabelCursor = (LabelCursor + 1) % kBodyCount;
   const int body = LabelCursor;
   const int16_t colour = BodyColors[body];

@@ -75,7 +75,7 @@ bool Selected(uint8_t mask, int body) {
 }
 
 bool OnScreen() {
-  return OutputDevice == 'S';
+  return OutputDevice == kScreenDevice;
 }
 
 // The colour of the date labels, the solar headings and the prompt.
@@ -110,7 +110,7 @@ double GuideX(double degrees) {
 }
 
 void DrawStarBandBox(int16_t frame_width) {
-  const bool dot_matrix = OutputDevice == 'N' || OutputDevice == 'T';
+  const bool dot_matrix = OutputDevice == kNinePinPrinter || OutputDevice == kTwentyFourPinPrinter;
   const double top = dot_matrix ? kBandTopDotMatrix : kBandTop;
   PageLine(kChartLeft, top, kChartRight, top, kFrameColour, frame_width);
   PageLine(kChartLeft, kBandBottom, kChartRight, kBandBottom, kFrameColour, frame_width);
@@ -232,7 +232,7 @@ void TimeLineWorksheet(bool solar) {
   WrapSpan = 5.0;
   if (screen) PlotScale = (MaxY / YScale) / 11.0;
   // The frame lines are heavy on the laser printer.
-  const int16_t frame_width = OutputDevice == 'L' ? 1 : 0;
+  const int16_t frame_width = OutputDevice == kLaserPrinter ? 1 : 0;
 
   if (!solar) DrawStarBandBox(frame_width);
   DrawChartSidesAndGrid(!solar, frame_width);
