@@ -10,11 +10,8 @@
 #include "settings/run_settings.h"
 #include "settings/setup.h"
 #include "shell/options_screens.h"
-#include "views/ecliptic_motion.h"
-#include "views/orbit_worksheets.h"
+#include "shell/view_launch.h"
 #include "views/pacing.h"
-#include "views/split_screen.h"
-#include "views/time_line.h"
 
 namespace kos {
 
@@ -41,18 +38,12 @@ namespace {
 void RunWorksheet() {
   switch (ViewNumber) {
     case kZodiacTimeLineView:
-      TimeLineWorksheet(false);
-      break;
     case kSolarTimeLineView:
-      TimeLineWorksheet(true);
-      break;
     case kHeliocentricInnerView:
     case kHeliocentricOuterView:
-      HeliocentricOrbitWorksheet(BodyMask);
-      break;
     case kGeocentricInnerView:
     case kGeocentricOuterView:
-      GeocentricOrbitWorksheet();
+      LaunchView(static_cast<View>(ViewNumber));
       break;
     default:
       break;
@@ -111,7 +102,7 @@ bool EclipticMotionRun() {
   BeginPlot();
   {
     RetracePacedRun frames;
-    RunEclipticMotion();
+    LaunchView(kEclipticMotionView);
   }
   EndPlot();
   return true;
@@ -166,7 +157,7 @@ bool SplitScreenRun() {
   const int16_t right_code = PanelCode[2 * right - 1 + outer];
   {
     RetracePacedRun frames;
-    RunSplitScreen(left_code, right_code);
+    LaunchView(kSplitScreenView, {left_code, right_code});
   }
   EndPlot();
   return true;

@@ -1,6 +1,7 @@
-// Every start of a view, seen from outside the program: the test binary is
-// linked with the views' entry points wrapped (CMakeLists.txt), so that each
-// call passes through here on its way to the view and is noted.
+// Every start of a view from the menus, seen from outside the program: the
+// test binary puts its own launcher in front of the shell's StartView
+// (shell/view_launch.h), so that each start passes through here on its way
+// to the view and is noted.
 #pragma once
 
 #include <cstdint>
