@@ -11,8 +11,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
+#include "platform/sha256.h"
 #include "platform/virtual_printer_sink.h"
 
 // Where the data files stand, seen from the installed program's folder.
@@ -52,33 +54,138 @@ std::string MakeFolders(const std::string& folder) {
   return "";
 }
 
-// Copies from to a new file to; nothing when to exists already (of any
-// kind, a dangling link included). A copy that fails half way is removed.
-std::string CopyIfMissing(const std::string& from, const std::string& to) {
-  std::ifstream in(from, std::ios::binary);
-  if (!in) return Reason("cannot read", from, errno);
-  std::ostringstream content;
-  content << in.rdbuf();
-  const std::string bytes = content.str();
-  int fd = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return errno == EEXIST ? "" : Reason("cannot create", to, errno);
+// Writes bytes to all of fd; 0 or the error.
+int WriteAll(int fd, const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int err = n < 0 ? errno : ENOSPC;
-      close(fd);
-      unlink(to.c_str());
-      return Reason("cannot write", to, err);
-    }
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
     done += static_cast<size_t>(n);
   }
-  if (close(fd) != 0) {
-    int err = errno;
-    unlink(to.c_str());
-    return Reason("cannot write", to, err);
+  return 0;
+}
+
+// Creates the new file path (never one that exists, of any kind, a
+// dangling link included) holding bytes; 0 or the error, EEXIST when the
+// name is taken. A file that fails half way is removed.
+int CreateFile(const std::string& path, const std::string& bytes) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  int err = WriteAll(fd, bytes);
+  if (close(fd) != 0 && err == 0) err = errno;
+  if (err != 0) unlink(path.c_str());
+  return err;
+}
+
+// Replaces folder/name with a file holding bytes (mode as given, or as the
+// umask leaves a new file when mode is negative), written aside first and
+// renamed over the name, so that the name holds the old file or the new
+// one whole and a link there is replaced, never written through.
+std::string ReplaceFile(const std::string& folder, const std::string& name,
+                        const std::string& bytes, int mode) {
+  const std::string path = folder + "/" + name;
+  std::string aside;
+  int err = EEXIST;
+  for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+    aside = folder + "/." + name + "." + std::to_string(getpid()) + "." +
+            std::to_string(attempt) + ".new";
+    err = CreateFile(aside, bytes);
   }
+  if (err != 0) return Reason("cannot write", path, err);
+  if ((mode >= 0 && chmod(aside.c_str(), static_cast<mode_t>(mode)) != 0) ||
+      rename(aside.c_str(), path.c_str()) != 0) {
+    err = errno;
+    unlink(aside.c_str());
+    return Reason("cannot write", path, err);
+  }
+  return "";
+}
+
+// Reads the whole of a regular file; false for anything else (missing, a
+// link, a folder, a FIFO) or when it cannot be read.
+bool ReadRegularFile(const std::string& path, std::string& bytes, mode_t& mode) {
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  mode = info.st_mode & 07777;
+  bytes.clear();
+  char buffer[65536];
+  while (ok) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  return ok;
+}
+
+// The record of copies: file name -> SHA-256 when it was copied.
+using CopiesRecord = std::map<std::string, std::string>;
+
+// The record's lines are "CHECKSUM  NAME", as sha256sum writes them; a line
+// of any other form is left out.
+CopiesRecord ReadCopiesRecord(const std::string& folder) {
+  CopiesRecord record;
+  std::string text;
+  mode_t mode = 0;
+  if (!ReadRegularFile(folder + "/" + kCopiesRecord, text, mode)) return record;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.size() < 67 || line.compare(64, 2, "  ") != 0) continue;
+    const std::string sum = line.substr(0, 64);
+    if (sum.find_first_not_of("0123456789abcdef") != std::string::npos) continue;
+    record[line.substr(66)] = sum;
+  }
+  return record;
+}
+
+std::string CopiesRecordText(const CopiesRecord& record) {
+  std::string text;
+  for (const auto& [name, sum] : record) text += sum + "  " + name + "\n";
+  return text;
+}
+
+// Brings folder/name up to the shipped file from: copied when missing;
+// replaced when it is still the copy the record names and the shipped
+// file has changed since; kept when the user changed it (or when there is
+// no record of it and it differs). Updates record.
+std::string UpdateCopy(const std::string& from, const std::string& folder,
+                       const std::string& name, CopiesRecord& record) {
+  std::ifstream in(from, std::ios::binary);
+  if (!in) return Reason("cannot read", from, errno);
+  std::ostringstream content;
+  content << in.rdbuf();
+  const std::string shipped = content.str();
+  const std::string shipped_sum = Sha256Hex(shipped);
+  const std::string to = folder + "/" + name;
+  struct stat info {};
+  if (lstat(to.c_str(), &info) != 0 && errno == ENOENT) {
+    int err = CreateFile(to, shipped);
+    if (err == EEXIST) return "";
+    if (err != 0) return Reason("cannot create", to, err);
+    record[name] = shipped_sum;
+    return "";
+  }
+  std::string copy;
+  mode_t mode = 0;
+  if (!ReadRegularFile(to, copy, mode)) return "";  // not a file of the program's
+  const std::string copy_sum = Sha256Hex(copy);
+  if (copy_sum == shipped_sum) {
+    record[name] = shipped_sum;
+    return "";
+  }
+  const auto recorded = record.find(name);
+  if (recorded == record.end() || recorded->second != copy_sum) return "";  // the user's
+  // A copy that cannot be replaced (a folder the user made read-only)
+  // stays as it is, as the program ran before.
+  if (ReplaceFile(folder, name, shipped, static_cast<int>(mode)).empty()) record[name] = shipped_sum;
   return "";
 }
 
@@ -142,12 +249,18 @@ std::string PrepareProgramFolder(const std::string& folder, const std::string& d
   std::error_code ec;
   fs::directory_iterator files(data_folder, ec);
   if (ec) return Reason("cannot read folder", data_folder, ec.value());
+  const CopiesRecord before = ReadCopiesRecord(folder);
+  CopiesRecord record = before;
   for (const fs::directory_entry& entry : files) {
     if (!entry.is_regular_file(ec)) continue;
-    error = CopyIfMissing(entry.path().string(), folder + "/" + entry.path().filename().string());
-    if (!error.empty()) return error;
+    error = UpdateCopy(entry.path().string(), folder, entry.path().filename().string(), record);
+    if (!error.empty()) break;
   }
-  return "";
+  // What was copied is recorded even when a later copy failed. A record
+  // that cannot be written leaves the copies as the user's, so it does not
+  // keep the program from starting.
+  if (record != before) ReplaceFile(folder, kCopiesRecord, CopiesRecordText(record), -1);
+  return error;
 }
 
 void AnchorPathOptions(std::vector<std::string>& args, const std::string& cwd) {

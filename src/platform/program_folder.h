@@ -6,7 +6,8 @@
 // or when asked to with --here; otherwise it works in a per-user folder,
 // $KOSMORA_HOME, else $XDG_DATA_HOME/kosmora, else ~/.local/share/kosmora,
 // created when missing and given the shipped data files it lacks (a file
-// already there is never overwritten); a per-user folder that is not the
+// the user changed is never overwritten; an unchanged copy follows an
+// upgraded install); a per-user folder that is not the
 // user's own, or that others may write to, is refused.
 #pragma once
 
@@ -41,9 +42,17 @@ std::string UntrustedFolderReason(const std::string& folder);
 // prepared classroom folder is used as it stands.
 bool HoldsProgramFiles(const std::string& folder);
 
+// The record, in a program folder, of the data files copied into it: one
+// line a file, "SHA256  NAME" (as sha256sum writes it), the checksum of
+// the file as it was copied.
+inline constexpr const char* kCopiesRecord = "copies.sha256";
+
 // Creates folder (and its missing parents, private to the user) and copies
-// into it each file of data_folder that it lacks; never overwrites.
-// Returns "" or a one-line reason of the failure.
+// into it each file of data_folder that it lacks, noting it in the record.
+// A copy that is still as the record has it is replaced by the shipped
+// file when that has changed (an upgrade); a copy the user changed, or one
+// made before the record and differing, is kept. Nothing else is
+// overwritten. Returns "" or a one-line reason of the failure.
 std::string PrepareProgramFolder(const std::string& folder, const std::string& data_folder);
 
 // Makes the relative paths of a front-end command line (args without the

@@ -129,6 +129,23 @@ run "$work/elsewhere" "${headless[@]}" --printer "pdf:$work/pages" \
 [ -s "$work/pages/page-0001.pdf" ] && [ -s "$work/pages/page-0001.png" ] ||
   complain "the installed virtual printer wrote no page: $(cat "$work/err")"
 
+# An upgraded install (a corrected help file): the user's unchanged copy
+# follows it; once the user changed the copy, the next upgrade keeps it.
+# Each copy's checksum is in the record, as sha256sum -c reads it.
+(cd "$peruser" && sha256sum --quiet -c copies.sha256) >/dev/null 2>&1 ||
+  complain "copies.sha256 does not check: $(cat "$peruser/copies.sha256" 2>&1)"
+printf 'A CORRECTED LINE\r\n' >>"$usr/share/kosmora/help.txt"
+run / "${headless[@]}" --keys '{Alt-X}'
+cmp -s "$usr/share/kosmora/help.txt" "$peruser/help.txt" ||
+  complain "the unchanged help.txt did not follow the upgrade"
+cmp -s "$src/data/kostars.txt" "$peruser/kostars.txt" || complain "kostars.txt changed"
+printf 'MY OWN LINE\r\n' >>"$peruser/help.txt"
+cp "$peruser/help.txt" "$work/mine.txt"
+printf 'ANOTHER CORRECTION\r\n' >>"$usr/share/kosmora/help.txt"
+run / "${headless[@]}" --keys '{Alt-X}'
+cmp -s "$work/mine.txt" "$peruser/help.txt" || complain "the user's changed help.txt was replaced"
+cp "$src/data/help.txt" "$usr/share/kosmora/help.txt"
+
 # The user's files stay; a missing data file comes back.
 echo "my own notes" >"$peruser/help.txt"
 rm "$peruser/kolines.txt"

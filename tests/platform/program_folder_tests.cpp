@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/program_folder.h"
+#include "platform/sha256.h"
 #include "support/golden.h"
 
 namespace kos {
@@ -88,6 +89,70 @@ TEST_F(PrepareFolderTest, NeverOverwritesAndOnlyFillsWhatIsMissing) {
   fs::remove(folder + "/kostars.txt");
   EXPECT_EQ(PrepareProgramFolder(folder, data_), "");
   EXPECT_EQ(testing::ReadFile(folder + "/kostars.txt"), "shipped stars");
+}
+
+// An upgraded install: the shipped help file changes. A copy still as it
+// was copied follows it (keeping its mode); a copy the user changed, one
+// made before the record was kept, and a link stay as they are.
+TEST_F(PrepareFolderTest, UnchangedCopiesFollowTheShippedFiles) {
+  const std::string folder = root_ + "/kosmora";
+  struct Case {
+    const char* what;
+    void (*before_upgrade)(const std::string& folder);
+    std::string want;  // the copy's bytes after the upgrade
+  };
+  const Case cases[] = {
+      {"unchanged", [](const std::string&) {}, "corrected help"},
+      {"unchanged, mode 0640",
+       [](const std::string& f) { chmod((f + "/help.txt").c_str(), 0640); },
+       "corrected help"},
+      {"changed by the user",
+       [](const std::string& f) { testing::WriteFile(f + "/help.txt", "my own notes"); },
+       "my own notes"},
+      {"no record of it",
+       [](const std::string& f) {
+         testing::WriteFile(f + "/help.txt", "older help");
+         fs::remove(f + "/" + kCopiesRecord);
+       },
+       "older help"},
+      {"a damaged record",
+       [](const std::string& f) { testing::WriteFile(f + "/" + kCopiesRecord, "x\n"); },
+       "shipped help"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(folder);
+    testing::WriteFile(data_ + "/help.txt", "shipped help");
+    ASSERT_EQ(PrepareProgramFolder(folder, data_), "") << c.what;
+    struct stat before {};
+    c.before_upgrade(folder);
+    stat((folder + "/help.txt").c_str(), &before);
+    testing::WriteFile(data_ + "/help.txt", "corrected help");
+    ASSERT_EQ(PrepareProgramFolder(folder, data_), "") << c.what;
+    EXPECT_EQ(testing::ReadFile(folder + "/help.txt"), c.want) << c.what;
+    EXPECT_EQ(testing::ReadFile(folder + "/kostars.txt"), "shipped stars") << c.what;
+    struct stat after {};
+    stat((folder + "/help.txt").c_str(), &after);
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777) << c.what;
+    // Nothing is left aside.
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+      EXPECT_NE(entry.path().filename().string()[0], '.') << c.what << ": " << entry.path();
+  }
+}
+
+TEST_F(PrepareFolderTest, TheRecordHoldsTheChecksumsOfTheCopies) {
+  const std::string folder = root_ + "/kosmora";
+  ASSERT_EQ(PrepareProgramFolder(folder, data_), "");
+  // sha256sum of "shipped help" and of "shipped stars".
+  EXPECT_EQ(testing::ReadFile(folder + "/" + kCopiesRecord),
+            Sha256Hex("shipped help") + "  help.txt\n" + Sha256Hex("shipped stars") +
+                "  kostars.txt\n");
+  // A link where a copy was stays, and is not written through.
+  fs::remove(folder + "/help.txt");
+  fs::create_symlink(root_ + "/elsewhere", folder + "/help.txt");
+  testing::WriteFile(data_ + "/help.txt", "corrected help");
+  ASSERT_EQ(PrepareProgramFolder(folder, data_), "");
+  EXPECT_TRUE(fs::is_symlink(folder + "/help.txt"));
+  EXPECT_FALSE(fs::exists(root_ + "/elsewhere"));
 }
 
 TEST_F(PrepareFolderTest, AFolderThatCannotBeMadeIsReported) {
