@@ -2,7 +2,14 @@
 // A small static web server for the browser build: serves the files of one
 // folder on 127.0.0.1 only, GET and HEAD, with the content types the page
 // needs (the program as application/wasm, so the browser can compile it
-// while it loads). scripts/web.sh --serve and the browser test use it.
+// while it loads). Every answer carries an ETag and a Last-Modified date,
+// and a request that names the copy the browser holds (If-None-Match, else
+// If-Modified-Since) is answered 304 with no body, so a reload downloads
+// nothing that has not changed. The page's program files carry a content
+// hash in their names (kosmora-web-0123456789abcdef.wasm): a changed file
+// is a new name, so those are kept for a year without asking; the rest
+// (index.html, the service worker, the manifest) are asked after each time.
+// scripts/web.sh --serve and the browser test use it.
 // Usage: node scripts/serve.js <folder> [port]   (port 0: any free one)
 'use strict';
 const fs = require('fs');
@@ -19,6 +26,27 @@ const types = {
   '.ico': 'image/x-icon',
   '.json': 'application/json',
 };
+
+// The names the build gives the page's program files: a hash of the content.
+const hashedName = /^kosmora-web-[0-9a-f]{16}\.(js|wasm|data)$/;
+
+// A weak validator from the file's size and modification time, as most
+// static servers make it: a rebuilt file gets a new one.
+function entityTag(st) {
+  return `W/"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}"`;
+}
+
+// Whether the browser's copy is the file as it is: If-None-Match decides
+// when it is sent (a list of tags, or *); only without it If-Modified-Since.
+function notModified(req, tag, modified) {
+  const match = req.headers['if-none-match'];
+  if (match !== undefined) {
+    const weak = t => t.trim().replace(/^W\//, '');
+    return match.trim() === '*' || match.split(',').some(t => weak(t) === weak(tag));
+  }
+  const since = Date.parse(req.headers['if-modified-since'] || '');
+  return !Number.isNaN(since) && modified.getTime() <= since;
+}
 
 // Resolves to the listening server; its address() gives the port.
 async function serve(folder, port = 0) {
@@ -46,10 +74,23 @@ async function serve(folder, port = 0) {
     if (file !== root && !file.startsWith(root + path.sep)) return fail(404, 'not found');
     fs.stat(file, (err, st) => {
       if (err || !st.isFile()) return fail(404, 'not found');
+      const tag = entityTag(st);
+      const modified = new Date(Math.floor(st.mtimeMs / 1000) * 1000);
+      const headers = {
+        ETag: tag,
+        'Last-Modified': modified.toUTCString(),
+        'Cache-Control': hashedName.test(path.basename(file))
+          ? 'public, max-age=31536000, immutable'
+          : 'no-cache',
+      };
+      if (notModified(req, tag, modified)) {
+        res.writeHead(304, headers);
+        return res.end();
+      }
       res.writeHead(200, {
         'Content-Type': types[path.extname(file).toLowerCase()] || 'application/octet-stream',
         'Content-Length': st.size,
-        'Cache-Control': 'no-cache',
+        ...headers,
       });
       if (req.method === 'HEAD') return res.end();
       fs.createReadStream(file).on('error', () => res.destroy()).pipe(res);

@@ -29,7 +29,9 @@ echo "== web build"
 "$src/scripts/web.sh"
 echo "== web tests"
 bash "$src/tests/web/node_headless.sh" "$src/build/web/kosmora" "$src/build/plain/kosmora" "$src"
-# The page in headless chromium, driven through puppeteer-core.
+# The page in headless chromium, driven through puppeteer-core, and the
+# caching of the server it is tested with.
 echo "== browser tests"
+node "$src/tests/web/serve_tests.js"
 "$src/scripts/deps.sh" browser
 node "$src/tests/web/browser_smoke.js" "$src/build/web/site"
