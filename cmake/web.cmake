@@ -22,9 +22,13 @@ target_link_options(kosmora PRIVATE -fexceptions -sNODERAWFS=1 -sENVIRONMENT=nod
   -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
   -sWASM_ASYNC_COMPILATION=0)
 
+# The virtual printer's reader, which the page and its tests hold.
+set(KOSMORA_READER_SOURCES src/vprinter/reader.cpp src/vprinter/page.cpp
+  src/vprinter/page_builder.cpp src/vprinter/pcl_reader.cpp src/vprinter/escp_reader.cpp)
+
 # The page's PDF pages of printer streams under node, as natively
 # (tests/web/node_headless.sh compares the two).
-add_executable(kosmora_pdf_pages tests/web/pdf_pages.cpp src/vprinter/reader.cpp
+add_executable(kosmora_pdf_pages tests/web/pdf_pages.cpp ${KOSMORA_READER_SOURCES}
   src/vprinter/plain_pdf.cpp)
 target_link_libraries(kosmora_pdf_pages PRIVATE kosmora_core)
 target_link_options(kosmora_pdf_pages PRIVATE -fexceptions -sNODERAWFS=1 -sENVIRONMENT=node
@@ -47,7 +51,7 @@ file(CHMOD ${CMAKE_BINARY_DIR}/kosmora
 # JavaScript-based, as above.
 set(KOSMORA_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 add_executable(kosmora_web app/web/main.cpp ${KOSMORA_WEB_DIR}/web_frontend.cpp
-  ${KOSMORA_WEB_DIR}/web_keys.cpp src/vprinter/reader.cpp src/vprinter/plain_pdf.cpp)
+  ${KOSMORA_WEB_DIR}/web_keys.cpp ${KOSMORA_READER_SOURCES} src/vprinter/plain_pdf.cpp)
 target_link_libraries(kosmora_web PRIVATE kosmora_core)
 set_target_properties(kosmora_web PROPERTIES OUTPUT_NAME kosmora-web
   RUNTIME_OUTPUT_DIRECTORY ${KOSMORA_SITE_DIR})
