@@ -279,6 +279,22 @@ void AnchorPathOptions(std::vector<std::string>& args, const std::string& cwd) {
   }
 }
 
+std::string LabSetupFile() {
+  std::string folder = Env("KOSMORA_ETC_DIR");
+  if (folder.empty()) folder = kLabDefaultsFolder;
+  return folder + "/kosetup4.1";
+}
+
+std::string StartFromLabSetup(const std::string& folder, const std::string& lab_setup) {
+  std::string bytes;
+  mode_t mode = 0;
+  // Missing, or not a file that can be read: the first start asks.
+  if (!ReadRegularFile(lab_setup, bytes, mode)) return "";
+  const std::string to = folder + "/kosetup4.1";
+  int err = CreateFile(to, bytes);
+  return err == 0 || err == EEXIST ? "" : Reason("cannot create", to, err);
+}
+
 std::string EnterProgramFolder(bool here, std::vector<std::string>& args) {
   if (here) return "";
   const std::string data_folder = InstalledDataFolder();
@@ -295,6 +311,7 @@ std::string EnterProgramFolder(bool here, std::vector<std::string>& args) {
   std::string error = MakeFolders(folder);
   if (error.empty()) error = UntrustedFolderReason(folder);
   if (error.empty()) error = PrepareProgramFolder(folder, data_folder);
+  if (error.empty()) error = StartFromLabSetup(folder, LabSetupFile());
   if (!error.empty()) return error;
   if (chdir(folder.c_str()) != 0) return Reason("cannot enter folder", folder, errno);
   if (!ec) AnchorPathOptions(args, cwd);

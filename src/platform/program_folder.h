@@ -7,7 +7,8 @@
 // $KOSMORA_HOME, else $XDG_DATA_HOME/kosmora, else ~/.local/share/kosmora,
 // created when missing and given the shipped data files it lacks (a file
 // the user changed is never overwritten; an unchanged copy follows an
-// upgraded install); a per-user folder that is not the
+// upgraded install), and the lab-wide setup file /etc/kosmora/kosetup4.1
+// as its setup when it has none; a per-user folder that is not the
 // user's own, or that others may write to, is refused.
 #pragma once
 
@@ -54,6 +55,19 @@ inline constexpr const char* kCopiesRecord = "copies.sha256";
 // made before the record and differing, is kept. Nothing else is
 // overwritten. Returns "" or a one-line reason of the failure.
 std::string PrepareProgramFolder(const std::string& folder, const std::string& data_folder);
+
+// The lab-wide defaults: a setup file there is the first setup of every
+// new per-user folder, instead of the first start's colour question.
+inline constexpr const char* kLabDefaultsFolder = "/etc/kosmora";
+
+// The lab-wide setup file: kosetup4.1 in kLabDefaultsFolder, or (for the
+// tests) in the folder $KOSMORA_ETC_DIR names.
+std::string LabSetupFile();
+
+// Copies lab_setup into folder as its kosetup4.1 when folder has none (of
+// any kind); nothing when lab_setup is not a regular file that can be
+// read. Returns "" or a one-line reason of the failure.
+std::string StartFromLabSetup(const std::string& folder, const std::string& lab_setup);
 
 // Makes the relative paths of a front-end command line (args without the
 // program name, starting with "--headless" or with the window's options)

@@ -91,6 +91,8 @@ run() {
     "${PROGRAM:-$installed}" "$@" >"$work/out" 2>"$work/err") || status=$?
 }
 headless=(--headless --date 1992-01-05)
+# No lab-wide setup file but the cases' own (not the machine's /etc/kosmora).
+export KOSMORA_ETC_DIR="$work/etc"
 no_display="kosmora: no display to open the window on; use --headless for batch runs"
 snaps="$work/snaps"
 mkdir -p "$work/home"
@@ -207,6 +209,48 @@ for row in "${cases[@]}"; do
   elif [ "$want_status" -ne 0 ]; then
     grep -q "^kosmora: cannot create folder" "$work/err" || complain "$name: $(cat "$work/err")"
   fi
+done
+
+# The lab-wide setup file (a setup made with the program, here with an
+# interval of 7 days): a per-user folder without a setup file starts from
+# it, without the colour question; a setup file there already, and a
+# classroom folder, keep theirs. Each case: what the folder holds before,
+# and whether the start shows the question; WANT the setup it ends with.
+mkdir -p "$work/etc"
+cp "$peruser/kosetup4.1" "$work/etc/kosetup4.1"
+printf '\x07' | dd of="$work/etc/kosetup4.1" bs=1 seek=71 conv=notrunc status=none
+cp "$peruser/kosetup4.1" "$work/own-setup"
+#   name              holds      question  want
+cases=(
+  "new-folder         -          no        lab"
+  "folder-no-setup    help.txt   no        lab"
+  "own-setup          setup      no        own"
+  "classroom          classroom  yes       -"
+  "no-lab-file        nolab      yes       -"
+)
+for row in "${cases[@]}"; do
+  read -r name holds question want <<<"$row"
+  dir="$work/lab-$name"
+  mkdir -p "$dir/start" "$dir/home"
+  folder="$dir/home/.local/share/kosmora"
+  case "$holds" in
+    help.txt) mkdir -p "$folder" && cp "$src/data/help.txt" "$folder/" ;;
+    setup) mkdir -p "$folder" && cp "$work/own-setup" "$folder/kosetup4.1" ;;
+    classroom) cp "$src/data/help.txt" "$dir/start/" && folder="$dir/start" ;;
+  esac
+  [ "$holds" = nolab ] && export KOSMORA_ETC_DIR="$dir/etc"
+  HOME_="$dir/home" XDG_="" KH_="" PROGRAM=""
+  run "$dir/start" "${headless[@]}" --snap-dir "$dir/snaps" --keys '{snap:first}C{Alt-X}'
+  export KOSMORA_ETC_DIR="$work/etc"
+  [ "$status" -eq 0 ] || complain "lab $name: status $status: $(cat "$work/err")"
+  asked=no
+  grep -qF "Color or Monochrome? (C/M): " "$dir/snaps/first.txt" 2>/dev/null && asked=yes
+  [ "$asked" = "$question" ] || complain "lab $name: the colour question asked: $asked"
+  case "$want" in
+    lab) cmp -s "$work/etc/kosetup4.1" "$folder/kosetup4.1" || complain "lab $name: not the lab setup" ;;
+    own) cmp -s "$work/own-setup" "$folder/kosetup4.1" || complain "lab $name: its setup replaced" ;;
+    -) cmp -s "$work/etc/kosetup4.1" "$folder/kosetup4.1" && complain "lab $name: given the lab setup" ;;
+  esac
 done
 
 # A per-user folder that is not the user's own, or that others may write

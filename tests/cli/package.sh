@@ -97,7 +97,8 @@ if ! out="$(desktop-file-validate "$work/unpacked/usr/share/applications/kosmora
 fi
 mkdir -p "$work/home"
 status=0
-(cd / && env -u XDG_DATA_HOME -u KOSMORA_HOME HOME="$work/home" "$work/unpacked/usr/bin/kosmora" \
+(cd / && env -u XDG_DATA_HOME -u KOSMORA_HOME HOME="$work/home" KOSMORA_ETC_DIR="$work/etc" \
+  "$work/unpacked/usr/bin/kosmora" \
   --headless --date 1992-01-05 --snap-dir "$work/snaps" --keys '{snap:first}C{snap:title}{Alt-X}' \
   >"$work/out" 2>&1) || status=$?
 [ "$status" -eq 0 ] || complain "unpacked program: status $status: $(cat "$work/out")"
