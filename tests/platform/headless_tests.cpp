@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "platform/crt.h"
 #include "platform/frontend/headless/headless.h"
@@ -84,6 +85,35 @@ TEST(KeyScript, BadScriptsAreRefused) {
   for (const std::string& script :
        {std::string("{snap:a\0b}", 11), std::string("{snap:a\nb}"), std::string("{snap:\t}")}) {
     EXPECT_THROW(ParseKeyScript(script), std::invalid_argument);
+  }
+}
+
+// Each refusal names what is wrong, and the token where it is one.
+TEST(KeyScript, RefusalsSayWhatIsWrong) {
+  const struct {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"{}x", "bad key script token {}: empty token"},
+      {"{}{Enter}", "bad key script token {}: empty token"},
+      {"a{}", "bad key script token {}: empty token"},
+      {"{Enter", "unclosed { in key script"},
+      {"x{", "unclosed { in key script"},
+      {"{Foo}{Enter}", "bad key script token {Foo}: unknown token"},
+      {"{idle:x}", "bad key script token {idle:x}: expected a number"},
+      {"{snap:../x}", "bad key script token {snap:../x}: a snapshot needs a plain file name"},
+      {"[{snap:a}]", "bad key script token {snap:a}: only keys may stand between [ and ]"},
+      {"[a", "unclosed [ in key script"},
+      {"a]", "] without [ in key script"},
+      {"[[a]]", "[ inside [ ... ] in key script"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseKeyScript(c.script);
+      ADD_FAILURE() << c.script << ": accepted";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_STREQ(e.what(), c.message) << c.script;
+    }
   }
 }
 

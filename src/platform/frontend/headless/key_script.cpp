@@ -106,10 +106,13 @@ std::vector<ScriptEvent> ParseKeyScript(const std::string& script) {
         ++i;
         continue;
       }
-      size_t close = script.find('}', i + 2);
+      // The token ends at the first "}" after its "{": "{}" is an empty
+      // token, not the start of a longer one.
+      size_t close = script.find('}', i + 1);
       if (close == std::string::npos) throw std::invalid_argument("unclosed { in key script");
       std::string token = script.substr(i + 1, close - i - 1);
       i = close;
+      if (token.empty()) BadToken(token, "empty token");
       std::vector<uint8_t> codes = KeyTokenCodes(token);
       if (!codes.empty()) {
         add_key(codes);
