@@ -18,16 +18,18 @@ struct DateCase {
   double jd;
 };
 
+// Every Julian Day below is PyEphem's for the same date (tools/worked_values.py
+// prints them; PyEphem's year y - 1 for an astronomical year y <= 0).
 TEST(DateToJulianDay, WorkedDates) {
   const DateCase cases[] = {
-      {2000, 1, 1.5, 2451545.0},                              // J2000.0
-      {1957, 10, 4.81, 2436116.31},                           // Sputnik 1
-      {333, 1, 27.5, 1842713.0},                              // Julian calendar
-      {-584, 5, 28.63, 1507900.13},                           // negative year
-      {-4712, 1, 1.5, 0.0},                                   // the origin
-      {1582, 10, 4, 2299159.5},                               // last Julian day
-      {1582, 10, 15, 2299160.5},                              // first Gregorian day: the next one
-      {2000, 3, 1, 2451604.5},                                // after a Gregorian leap day
+      {2000, 1, 1.5, 2451545.0},     // J2000.0
+      {1957, 10, 4.81, 2436116.31},  // Sputnik 1: Meeus, Astronomical Algorithms, example 7.a
+      {333, 1, 27.5, 1842713.0},     // Julian calendar: Meeus, example 7.b
+      {-584, 5, 28.63, 1507900.13},  // negative year (PyEphem's 585 BC)
+      {-4712, 1, 1.5, 0.0},          // the origin
+      {1582, 10, 4, 2299159.5},      // last Julian day
+      {1582, 10, 15, 2299160.5},     // first Gregorian day: the next one
+      {2000, 3, 1, 2451604.5},       // after a Gregorian leap day
       {1999, 12, 31, 2451543.5},    {1900, 1, 1, 2415020.5},  // 1900 is not a Gregorian leap year
       {2000, 1, 1, 2451544.5},
   };

@@ -25,14 +25,19 @@ struct PositionCase {
   Vector3 want;
 };
 
+// Each worked position is the mean elements of Meeus, Astronomical
+// Algorithms, table 31.B, worked out by an implementation of their own in
+// tools/worked_values.py, which prints PyEphem's (VSOP87) beside them: the
+// comment of each case gives how far that is, the mean elements' own error.
+// 2448976.5 is 1992 December 20 at 0 h.
 TEST_F(OrbitsTest, WorkedHeliocentricPositions) {
   const PositionCase cases[] = {
-      {kEarth, 2451545.0, {-0.17720, 0.96721, 0.00000}},
-      {kMars, 2451545.0, {1.39061, -0.01379, -0.03447}},
-      {kJupiter, 2451545.0, {3.99848, 2.94513, -0.10162}},
-      {kSaturn, 2451545.0, {6.42632, 6.54707, -0.37007}},
-      {kVenus, 2448976.5, {0.64943, 0.31967, -0.03313}},
-      {kEarth, 2448976.5, {0.02649, 0.98344, 0.00002}},
+      {kEarth, 2451545.0, {-0.17720, 0.96721, 0.00000}},    // PyEphem within 0.00007 AU
+      {kMars, 2451545.0, {1.39061, -0.01379, -0.03447}},    // PyEphem within 0.00041 AU
+      {kJupiter, 2451545.0, {3.99848, 2.94513, -0.10162}},  // PyEphem within 0.0066 AU
+      {kSaturn, 2451545.0, {6.42632, 6.54707, -0.37007}},   // PyEphem within 0.023 AU
+      {kVenus, 2448976.5, {0.64943, 0.31967, -0.03313}},    // PyEphem within 0.00013 AU
+      {kEarth, 2448976.5, {0.02649, 0.98344, 0.00002}},     // PyEphem within 0.00003 AU
   };
   for (const PositionCase& c : cases) {
     HeliocentricPosition(c.body, c.jd);

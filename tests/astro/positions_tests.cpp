@@ -30,13 +30,18 @@ struct SphericalCase {
   double distance;   // AU, NaN: not given
 };
 
+// The worked positions below are the mean elements of Meeus, Astronomical
+// Algorithms, table 31.B, worked out by an implementation of their own in
+// tools/worked_values.py, which prints PyEphem's (VSOP87) beside them: each
+// case's comment gives how far that is, the mean elements' own error.
 TEST_F(PositionsTest, WorkedGeocentricPositionsAtJ2000) {
   const double kNotGiven = std::numeric_limits<double>::quiet_NaN();
   const SphericalCase cases[] = {
-      {kSun, 4.89359, kNotGiven, 0.98331},  // 280.38 degrees
-      {kVenus, 4.21636, 0.03606, 1.13769},  // 241.58 degrees
-      {kMars, 5.72408, kNotGiven, kNotGiven},   {kJupiter, 0.44237, kNotGiven, kNotGiven},
-      {kSaturn, 0.70157, kNotGiven, kNotGiven},
+      {kSun, 4.89359, kNotGiven, 0.98331},        // 280.38 degrees; PyEphem within 0.0001 rad, AU
+      {kVenus, 4.21636, 0.03606, 1.13769},        // 241.58 degrees; PyEphem within 0.0002 rad, AU
+      {kMars, 5.72408, kNotGiven, kNotGiven},     // PyEphem within 0.0002 rad
+      {kJupiter, 0.44237, kNotGiven, kNotGiven},  // PyEphem within 0.0016 rad
+      {kSaturn, 0.70157, kNotGiven, kNotGiven},   // PyEphem within 0.0036 rad
   };
   for (const SphericalCase& c : cases) {
     GeocentricSpherical(c.body, kJ2000);
@@ -94,7 +99,8 @@ TEST_F(PositionsTest, EarthEntriesAreZero) {
 }
 
 TEST_F(PositionsTest, SunRelativeLongitudes) {
-  SunRelativePosition(kVenus, kJ2000);  // 321.20 degrees: a morning object
+  // Worked out as above (tools/worked_values.py).
+  SunRelativePosition(kVenus, kJ2000);  // 321.20 degrees, a morning object; PyEphem 0.00002 rad
   EXPECT_NEAR(GeoSpherical[kVenus].longitude, 5.60596, kFiveDecimals);
   EXPECT_NEAR(GeoSpherical[kVenus].longitude, 321.20 * kPi / 180, kTwoDecimalsDeg);
   EXPECT_NEAR(GeoSpherical[kVenus].latitude, 0.03606, kFiveDecimals);
@@ -102,7 +108,7 @@ TEST_F(PositionsTest, SunRelativeLongitudes) {
   EXPECT_NEAR(GeoSpherical[kSun].longitude, 4.89359, kFiveDecimals);
   EXPECT_EQ(GeoXYZ[kSun].x, -HelioXYZ[kEarth].x);
 
-  SunRelativePosition(kJupiter, kJ2000);  // 104.96 degrees: an evening object
+  SunRelativePosition(kJupiter, kJ2000);  // 104.96 degrees, an evening object; PyEphem 0.0015 rad
   EXPECT_NEAR(GeoSpherical[kJupiter].longitude, 1.83196, kFiveDecimals);
   EXPECT_NEAR(GeoSpherical[kJupiter].longitude, 104.96 * kPi / 180, kTwoDecimalsDeg);
   EXPECT_NEAR(GeoSpherical[kSun].longitude, 4.89359, kFiveDecimals);
@@ -112,12 +118,13 @@ TEST_F(PositionsTest, SunRelativeLongitudes) {
   EXPECT_NEAR(GeoSpherical[kSun].distance, 0.98331, kFiveDecimals);
 }
 
+// Worked out as above (tools/worked_values.py).
 TEST_F(PositionsTest, EarthFramePositions) {
-  EarthFramePosition(kEarth, kJ2000);
+  EarthFramePosition(kEarth, kJ2000);  // PyEphem within 0.00002 AU
   EXPECT_NEAR(EarthFrameXYZ[kEarth].x, 0.98331, kFiveDecimals);
   EXPECT_NEAR(EarthFrameXYZ[kEarth].y, 0.0, 1e-12);
   EXPECT_NEAR(EarthFrameXYZ[kEarth].z, 0.0, kFiveDecimals);
-  EarthFramePosition(kMars, kJ2000);
+  EarthFramePosition(kMars, kJ2000);  // PyEphem within 0.0005 AU
   EXPECT_NEAR(EarthFrameXYZ[kMars].x, -0.26417, kFiveDecimals);
   EXPECT_NEAR(EarthFrameXYZ[kMars].y, -1.36536, kFiveDecimals);
   EXPECT_NEAR(EarthFrameXYZ[kMars].z, -0.03447, kFiveDecimals);
