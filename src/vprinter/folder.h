@@ -1,7 +1,11 @@
 // The folder a virtual printer prints into: each page becomes
 // page-NNNN.pdf and page-NNNN.png, numbered on from the highest number the
-// folder already holds. A page is written under a temporary name and then
-// renamed, so the folder never holds half a page.
+// folder already holds (of any length). A page is written whole into new
+// files of the folder under temporary names of their own, then given the
+// first free number, so that the folder never holds half a page, several
+// runs may print into one folder at once, and no file there (a link
+// planted under a name the program uses, a page of another run) is ever
+// written through or replaced.
 #pragma once
 
 #include <string>
@@ -12,11 +16,12 @@
 
 namespace vprinter {
 
-// The number the next page in the folder takes (1 in an empty or missing one).
-int NextPageNumber(const std::string& folder);
+// The number the next page in the folder takes, in decimal digits ("1" in
+// an empty or missing folder).
+std::string NextPageNumber(const std::string& folder);
 
-// "page-0001" for 1.
-std::string PageName(int number);
+// "page-0001" for "1", "page-1000000000" for "1000000000".
+std::string PageName(const std::string& number);
 
 class PageFolder {
  public:
@@ -26,7 +31,7 @@ class PageFolder {
 
  private:
   PrinterOptions options_;
-  int last_number_ = 0;
+  std::string last_number_ = "0";  // of the last page this printer wrote
 };
 
 }  // namespace vprinter

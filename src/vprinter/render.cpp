@@ -6,6 +6,7 @@
 #include <png.h>
 #include <strings.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -171,11 +172,21 @@ Bitmap RenderBitmap(const Page& page, Paper paper) {
   return bitmap;
 }
 
-bool WritePdf(const Page& page, Paper paper, const std::string& path, std::string* error) {
+namespace {
+
+cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
+  return std::fwrite(data, 1, length, static_cast<std::FILE*>(closure)) == length
+             ? CAIRO_STATUS_SUCCESS
+             : CAIRO_STATUS_WRITE_ERROR;
+}
+
+}  // namespace
+
+bool WritePdf(const Page& page, Paper paper, std::FILE* file, std::string* error) {
   double w, h;
   SheetInches(paper, &w, &h);
   std::unique_ptr<cairo_surface_t, CairoDeleter> surface(
-      cairo_pdf_surface_create(path.c_str(), w * 72, h * 72));
+      cairo_pdf_surface_create_for_stream(WriteToFile, file, w * 72, h * 72));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
     *error = cairo_status_to_string(cairo_surface_status(surface.get()));
     return false;
@@ -193,15 +204,14 @@ bool WritePdf(const Page& page, Paper paper, const std::string& path, std::strin
     *error = cairo_status_to_string(status);
     return false;
   }
-  return true;
-}
-
-bool WritePng(const Bitmap& bitmap, const std::string& path, std::string* error) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
+  if (std::fflush(file) != 0) {
     *error = std::strerror(errno);
     return false;
   }
+  return true;
+}
+
+bool WritePng(const Bitmap& bitmap, std::FILE* file, std::string* error) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   std::vector<png_byte> row((bitmap.width + 7) / 8);
@@ -224,7 +234,7 @@ bool WritePng(const Bitmap& bitmap, const std::string& path, std::string* error)
     png_write_end(png, nullptr);
   }
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-  if (std::fclose(file) != 0) ok = false;
+  if (std::fflush(file) != 0) ok = false;
   if (!ok) *error = "cannot write the picture";
   return ok;
 }

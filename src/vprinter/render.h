@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,10 @@ struct Bitmap {
 };
 Bitmap RenderBitmap(const Page& page, Paper paper);
 
-// Each writes one file; false, with the reason, when it cannot.
-bool WritePdf(const Page& page, Paper paper, const std::string& path, std::string* error);
-bool WritePng(const Bitmap& bitmap, const std::string& path, std::string* error);
+// Each writes one file, opened for writing and left open for the caller to
+// close; false, with the reason, when it cannot.
+bool WritePdf(const Page& page, Paper paper, std::FILE* file, std::string* error);
+bool WritePng(const Bitmap& bitmap, std::FILE* file, std::string* error);
 
 // The monospaced font family the pages use: Liberation Mono, else DejaVu
 // Sans Mono, else whatever the system calls monospace.

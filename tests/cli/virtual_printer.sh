@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The virtual printer from the command line: a help topic printed with
 # --printer pdf:FOLDER comes out as a PDF whose text can be read back and a
-# PNG; the program links no cairo and loads it only when it prints there;
+# PNG; six runs printing into one folder at once keep every page; the
+# program links no cairo and loads it only when it prints there;
 # a folder that cannot be written is run-time error 160; a malformed pdf:
 # destination is a bad command line. Usage: virtual_printer.sh <kosmora-binary> <source-dir>
 set -u
@@ -41,6 +42,36 @@ grep -q "libcairo" err || { echo "FAIL printing did not load cairo" >&2; fail=1;
 "$kosmora" --headless --keys "$print_help" --printer pdf:out,paper=letter >/dev/null 2>&1
 expect "pages after the second run" "$(ls out | tr '\n' ' ')" \
   "page-0001.pdf page-0001.png page-0002.pdf page-0002.png "
+
+# Six runs printing "Heliocentric Orbits / Inner" into one folder at once,
+# as a class sharing a folder does, with a link planted where the pages
+# were once written under a temporary name: every run ends normally, every
+# page is kept under a number of its own, and the link's target is left as
+# it was.
+helio_inner='x{Down}{Down}{Down}{Enter}{Home}{Down}{Down}{Enter}{Enter}{Enter}{Enter}{Enter}'
+helio_inner+='{Enter}{idle:600000}Y{idle:100} {idle:600000}{Alt-X}'
+mkdir shared
+echo "another user's file" >victim
+ln -s ../victim shared/.page-0001.pdf.part
+ln -s ../victim shared/.page-0001.png.part
+pids=()
+for run in 1 2 3 4 5 6; do
+  "$kosmora" --headless --keys "$helio_inner" --printer pdf:shared >/dev/null 2>"err$run" &
+  pids+=($!)
+done
+for run in 1 2 3 4 5 6; do
+  status=0
+  wait "${pids[run - 1]}" || status=$?
+  expect "status of printing run $run of six at once" "$status" 0
+  [ -s "err$run" ] && { echo "FAIL run $run: $(cat "err$run")" >&2; fail=1; }
+done
+expect "pages of six runs at once" "$(cd shared && ls page-* | tr '\n' ' ')" \
+  "$(for n in 1 2 3 4 5 6; do printf 'page-000%d.pdf page-000%d.png ' $n $n; done)"
+expect "the planted link's target" "$(cat victim)" "another user's file"
+for n in 1 2 3 4 5 6; do
+  pdftotext "shared/page-000$n.pdf" - | grep -q "^Heliocentric Orbits of Mercury" ||
+    { echo "FAIL page $n is not the worksheet" >&2; fail=1; }
+done
 
 # A run that prints nothing loads nothing of the virtual printer.
 LD_DEBUG=files "$kosmora" --headless --keys 'x' --printer pdf:none >/dev/null 2>err

@@ -176,7 +176,10 @@ TEST_F(VirtualPrinterFolder, ThePdfKeepsTheTextAsText) {
   page.texts.push_back(TextRun{1.0, 3.0, 0.1, 12, false, "caf\x82 \xF8"});  // CP437
   const std::string pdf = dir_ + "/text.pdf";
   std::string error;
-  ASSERT_TRUE(WritePdf(page, Paper::kA4, pdf, &error)) << error;
+  std::FILE* file = std::fopen(pdf.c_str(), "wb");
+  ASSERT_TRUE(file);
+  EXPECT_TRUE(WritePdf(page, Paper::kA4, file, &error)) << error;
+  ASSERT_EQ(std::fclose(file), 0);
   const std::string text = PdfText(pdf);
   for (const char* want : {"ZODIAC TIME LINE", "Ari Tau Gem", "café °"})
     EXPECT_NE(text.find(want), std::string::npos) << want << " in:\n" << text;
@@ -188,13 +191,21 @@ TEST_F(VirtualPrinterFolder, PagesAreNumberedOnFromWhatTheFolderHolds) {
   struct Case {
     const char* what;
     std::vector<std::string> files;
-    int next;
+    std::string next;
   };
   const std::vector<Case> cases = {
-      {"an empty folder", {}, 1},
-      {"pages 1 and 7", {"page-0001.pdf", "page-0007.png"}, 8},
-      {"a number past four digits", {"page-12345.pdf"}, 12346},
-      {"other files", {"page-0009.txt", "page-x.pdf", "notes.pdf", ".page-0050.pdf.part"}, 1},
+      {"an empty folder", {}, "1"},
+      {"pages 1 and 7", {"page-0001.pdf", "page-0007.png"}, "8"},
+      {"a number past four digits", {"page-12345.pdf"}, "12346"},
+      {"ten digits", {"page-999999999.pdf", "page-1000000000.pdf"}, "1000000001"},
+      {"more digits than any integer holds",
+       {"page-99999999999999999999999.png", "page-0000000000000000000000000000042.pdf"},
+       "100000000000000000000000"},
+      {"zero", {"page-0000.pdf", "page-0.png"}, "1"},
+      {"other files",
+       {"page-0009.txt", "page-x.pdf", "notes.pdf", ".page-0050.pdf.part", "page-.pdf",
+        "page-12a.png"},
+       "1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -203,8 +214,65 @@ TEST_F(VirtualPrinterFolder, PagesAreNumberedOnFromWhatTheFolderHolds) {
     for (const std::string& f : c.files) kos::testing::WriteFile(folder + "/" + f, "");
     EXPECT_EQ(NextPageNumber(folder), c.next);
   }
-  EXPECT_EQ(NextPageNumber(dir_ + "/missing"), 1);
-  EXPECT_EQ(PageName(3), "page-0003");
+  EXPECT_EQ(NextPageNumber(dir_ + "/missing"), "1");
+  EXPECT_EQ(PageName("3"), "page-0003");
+  EXPECT_EQ(PageName("1000000000"), "page-1000000000");
+}
+
+// What a shared folder may hold under the names the program uses: links
+// planted at the temporary names the pages were once written under, folders
+// left there, pages of long numbers. The page is written as a new file, the
+// files there are left as they were, and the page takes a number no file
+// has.
+TEST_F(VirtualPrinterFolder, NothingInTheFolderIsWrittenThroughOrReplaced) {
+  const std::string victim = dir_ + "/victim";
+  struct Case {
+    const char* what;
+    std::vector<std::string> links;    // to the victim
+    std::vector<std::string> folders;  // made in the folder
+    std::vector<std::string> files;    // holding "keep"
+    std::string page;
+  };
+  const std::vector<Case> cases = {
+      {"links at the temporary names",
+       {".page-0001.pdf.part", ".page-0001.png.part"}, {}, {}, "page-0001"},
+      {"folders at the temporary names",
+       {}, {".page-0001.pdf.part", ".page-0001.png.part"}, {}, "page-0001"},
+      {"a link at a page name", {"page-0001.png"}, {}, {}, "page-0002"},
+      {"ten-digit pages", {}, {}, {"page-999999999.pdf", "page-1000000000.pdf"},
+       "page-1000000001"},
+  };
+  Page page;
+  page.texts.push_back(TextRun{0, 1, 0.1, 12, false, "shared"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kos::testing::WriteFile(victim, "another user's file");
+    PrinterOptions options;
+    options.folder = dir_ + "/" + std::to_string(&c - cases.data());
+    fs::create_directories(options.folder);
+    for (const std::string& l : c.links) fs::create_symlink(victim, options.folder + "/" + l);
+    for (const std::string& f : c.folders) fs::create_directories(options.folder + "/" + f + "/x");
+    for (const std::string& f : c.files) kos::testing::WriteFile(options.folder + "/" + f, "keep");
+    PageFolder folder(options);
+    std::string name, error;
+    ASSERT_TRUE(folder.Write(page, &name, &error)) << error;
+    EXPECT_EQ(name, c.page + ".pdf");
+    EXPECT_EQ(kos::testing::ReadFile(victim), "another user's file");
+    for (const char* ext : {".pdf", ".png"}) {
+      const fs::path written = options.folder + "/" + c.page + ext;
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(written))) << written;
+    }
+    for (const std::string& l : c.links)
+      EXPECT_TRUE(fs::is_symlink(options.folder + "/" + l)) << l << " is left as it was";
+    for (const std::string& f : c.folders)
+      EXPECT_TRUE(fs::exists(options.folder + "/" + f + "/x")) << f << " is left as it was";
+    for (const std::string& f : c.files)
+      EXPECT_EQ(kos::testing::ReadFile(options.folder + "/" + f), "keep") << f;
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(options.folder)) ++entries;
+    EXPECT_EQ(entries, c.links.size() + c.folders.size() + c.files.size() + 2)
+        << "no temporary file is left";
+  }
 }
 
 TEST_F(VirtualPrinterFolder, EachPageIsAPdfAndAPngAndNothingElse) {
@@ -227,6 +295,13 @@ TEST_F(VirtualPrinterFolder, EachPageIsAPdfAndAPngAndNothingElse) {
   EXPECT_EQ(files, want);
   EXPECT_EQ(kos::testing::ReadFile(options.folder + "/page-0001.png").substr(1, 3), "PNG");
   EXPECT_EQ(kos::testing::ReadFile(options.folder + "/page-0001.pdf").substr(0, 5), "%PDF-");
+  const mode_t mask = umask(022);
+  umask(mask);
+  for (const std::string& f : want) {
+    struct stat st;
+    ASSERT_EQ(stat((options.folder + "/" + f).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask) << f << ": readable as the umask allows";
+  }
 }
 
 TEST_F(VirtualPrinterFolder, AFolderThatCannotBeWrittenFails) {
