@@ -59,7 +59,8 @@ def date_of(jd):
 
 
 # --- the two sources: per Julian Day and body, (longitude, latitude,
-# distance from the Earth, angle east of the Sun), degrees and AU.
+# distance from the Earth, angle east of the Sun, distance from the Sun),
+# degrees and AU.
 
 def engine_day(binary, jd):
     out = subprocess.run([binary, "--positions", "%.6f" % jd], capture_output=True, text=True,
@@ -67,7 +68,8 @@ def engine_day(binary, jd):
     result = {}
     for line in out.splitlines()[1:]:
         f = line.split("\t")
-        result[f[0]] = (float(f[4]), float(f[5]), float(f[6]), float(f[7]))
+        sun_distance = math.sqrt(sum(float(x) ** 2 for x in f[1:4]))
+        result[f[0]] = (float(f[4]), float(f[5]), float(f[6]), float(f[7]), sun_distance)
     return result
 
 
@@ -76,9 +78,11 @@ def reference_day(jd):
     ut = accuracy.ut_for_tt(jd)
     earth = tuple(-x for x in accuracy.astrometric_vector(sun, ut))
     result = {}
+    sun_distance = {}
     for name in accuracy.BODIES:
         if name == "Sun":
             geo = tuple(-x for x in earth)
+            sun_distance[name] = 0.0
         else:
             body = getattr(ephem, name)()
             tau = accuracy.norm(accuracy.astrometric_vector(body, ut)) * accuracy.LIGHT_DAYS_PER_AU
@@ -89,13 +93,15 @@ def reference_day(jd):
                 planet = accuracy.add(seen, earth_later)
                 tau = accuracy.norm(seen) * accuracy.LIGHT_DAYS_PER_AU
             geo = accuracy.sub(planet, earth)
+            sun_distance[name] = accuracy.norm(planet)
         lon = math.degrees(math.atan2(geo[1], geo[0])) % 360.0
         lat = math.degrees(math.atan2(geo[2], math.hypot(geo[0], geo[1])))
         result[name] = (lon, lat, accuracy.norm(geo), 0.0)
     sun_lon = result["Sun"][0]
     for name in result:
         lon, lat, dist, _ = result[name]
-        result[name] = (lon, lat, dist, (lon - sun_lon) % 360.0 if name != "Sun" else 0.0)
+        result[name] = (lon, lat, dist, (lon - sun_lon) % 360.0 if name != "Sun" else 0.0,
+                        sun_distance[name])
     return result
 
 
@@ -225,6 +231,73 @@ def least_distance(source, body, first, count):
     if len(hits) != 1:
         raise ValueError("%d least distances found" % len(hits))
     return hits[0]
+
+
+def oppositions(source, body, first, count):
+    """Every opposition of an outer planet in the window."""
+    jds, east = series(source, body, first, count, 3)
+    values = [signed(v - 180.0) for v in east]
+    return [jd for jd in crossings(jds, values, 0.0) if abs(values[int(jd - first)]) < 90]
+
+
+def opposition_gaps(source, body, first, count):
+    found = oppositions(source, body, first, count)
+    return [b - a for a, b in zip(found, found[1:])]
+
+
+def days_within(source, body, first, count, column, degrees):
+    """How many days a series (longitude or angle from the Sun) stays within
+    `degrees` of the one turning value in the window: how long a track on a
+    time line keeps within a given width of its turning point."""
+    jds, values = series(source, body, first, count, column)
+    values = unwrap([signed(v) for v in values]) if column == 3 else unwrap(values)
+    turns = extremes(jds, values)
+    if len(turns) != 1:
+        raise ValueError("%d turning points found" % len(turns))
+    jd, top, _ = turns[0]
+    near = [j for j, v in zip(jds, values) if abs(v - top) <= degrees]
+    if jds[0] in near or jds[-1] in near:
+        raise ValueError("the window is too short")
+    return len(near)
+
+
+def loop_size(source, body, first, count):
+    """The retrograde loop of a planet in the geocentric orbit diagram: the
+    path of the planet round the Earth between the two times it crosses
+    itself, as (length along the line of sight, width across it) in AU."""
+    rows = source.days(first, count)
+    points = []
+    for _, day in rows:
+        lon, lat, dist = day[body][0], day[body][1], day[body][2]
+        r = dist * math.cos(math.radians(lat))
+        points.append((r * math.cos(math.radians(lon)), r * math.sin(math.radians(lon))))
+    def cross(p, q, r, t):
+        # Whether segment p-q crosses segment r-t.
+        def side(a, b, c):
+            return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])
+        return side(p, q, r) * side(p, q, t) < 0 and side(r, t, p) * side(r, t, q) < 0
+    found = None
+    for i in range(len(points) - 1):
+        for j in range(i + 2, len(points) - 1):
+            if cross(points[i], points[i + 1], points[j], points[j + 1]):
+                found = (i, j + 1)
+                break
+        if found:
+            break
+    if not found:
+        raise ValueError("no loop found")
+    loop = points[found[0]:found[1] + 1]
+    middle = loop[len(loop) // 2]
+    ux, uy = middle[0] / math.hypot(*middle), middle[1] / math.hypot(*middle)
+    along = [x * ux + y * uy for x, y in loop]
+    across = [-x * uy + y * ux for x, y in loop]
+    return max(along) - min(along), max(across) - min(across)
+
+
+def mars_at_opposition(source, iso, column):
+    """Mars on the day of its opposition in the 60 days from iso."""
+    jd = conjunction(source, "Mars", d(iso), 60, "opposition")
+    return source.days(math.floor(jd - 0.5) + 0.5, 1)[0][1]["Mars"][column]
 
 
 def value_at(source, body, iso, column):
@@ -393,12 +466,21 @@ CLAIMS = [
      {"value": 81, "tol": 1}),
     ("guide", "2012: about 81 days and 19 degrees", retro("Mars", "2011-12-01", 200, 3),
      {"value": 19, "tol": 0.5}),
-    ("help", "Mars was 0.37 AU from us in 2003 and 0.67 AU in 2012",
-     lambda s: least_distance(s, "Mars", d("2003-08-01"), 60)[1], {"value": 0.37, "tol": 0.005}),
-    ("help", "Mars was 0.37 AU from us in 2003 and 0.67 AU in 2012",
-     lambda s: least_distance(s, "Mars", d("2012-02-01"), 60)[1], {"value": 0.67, "tol": 0.005}),
-    ("guide", "(0.67 / 0.37) x (0.67 / 0.37) = 3.3", constant((0.67 / 0.37) ** 2),
-     {"value": 3.3, "tol": 0.05}),
+    # Mars's distances at the two oppositions, from the Sun and from us.
+    ("help", "Mars was 1.38 AU from the Sun and 0.37 AU from us in 2003",
+     lambda s: mars_at_opposition(s, "2003-08-01", 4), {"value": 1.38, "tol": 0.005}),
+    ("help", "Mars was 1.38 AU from the Sun and 0.37 AU from us in 2003",
+     lambda s: mars_at_opposition(s, "2003-08-01", 2), {"value": 0.37, "tol": 0.005}),
+    ("help", "1.67 and 0.67 AU in 2012", lambda s: mars_at_opposition(s, "2012-02-01", 4),
+     {"value": 1.67, "tol": 0.01}),
+    ("help", "1.67 and 0.67 AU in 2012", lambda s: mars_at_opposition(s, "2012-02-01", 2),
+     {"value": 0.67, "tol": 0.01}),
+    ("help", "Oppositions come 764 to 811 days apart (780 on average",
+     lambda s: min(opposition_gaps(s, "Mars", d("1980-01-01"), 21915)), {"value": 764, "tol": 0.5}),
+    ("help", "Oppositions come 764 to 811 days apart (780 on average",
+     lambda s: max(opposition_gaps(s, "Mars", d("1980-01-01"), 21915)), {"value": 811, "tol": 0.5}),
+    ("help", "Oppositions come 764 to 811 days apart (780 on average",
+     constant(365.25 / (1 - 1 / 1.8808)), {"value": 780, "tol": 0.5}),
     # Jupiter and Saturn in 2023 (activity 7).
     ("guide", "Saturn turns back on 17 June 2023", retro("Saturn", "2023-05-01", 250, 0),
      {"date": "2023-06-17"}),
@@ -541,10 +623,12 @@ for name, enters, sign in SUN_TABLE:
         CLAIMS.append(("guide", row,
                        sun_enters(name, SIGNS[name] + PRECESSION_2021, start), {"date": sign}))
 CLAIMS += [
-    ("help", "(Aries from 20 March, Taurus from 20 April",
+    # The chart's column "Psc" begins at longitude 0 (J2000), the sign Aries
+    # at the equinox of date.
+    ("help", 'It enters "Psc" on 20 March, the first day of the star sign Aries',
+     sun_enters("Psc", 0), {"date": "2021-03-20"}),
+    ("help", 'It enters "Psc" on 20 March, the first day of the star sign Aries',
      sun_enters("Aries", SIGNS["Aries"] + PRECESSION_2021), {"date": "2021-03-20"}),
-    ("help", "(Aries from 20 March, Taurus from 20 April",
-     sun_enters("Taurus", SIGNS["Taurus"] + PRECESSION_2021), {"date": "2021-04-20"}),
 ]
 
 # Claims about the program against the ephemeris: the words, a function of a

@@ -120,6 +120,47 @@ TEST_F(HelpFileTest, OnlyPrintableAsciiAndLineDrawingBytes) {
   }
 }
 
+// The words of a line after the control column.
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  for (std::size_t i = 1; i <= line.size(); ++i) {
+    if (i == line.size() || line[i] == ' ') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += line[i];
+    }
+  }
+  return words;
+}
+
+bool HasLetter(const std::vector<std::string>& words) {
+  for (const std::string& w : words) {
+    for (char c : w) {
+      if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(HelpFileTest, NoLineRepeatsTheWordsThatEndTheLineBefore) {
+  // A line (or the end of one) shown twice on the screen, as an edit that
+  // wrapped a paragraph anew can leave it: the reader sees the words twice.
+  constexpr std::size_t kLeastRepeat = 3;  // "of the Sun" may end and begin lines
+  for (std::size_t i = 1; i + 1 < lines_.size(); ++i) {
+    const std::vector<std::string> a = Words(lines_[i]);
+    const std::vector<std::string> b = Words(lines_[i + 1]);
+    if (!HasLetter(a)) continue;  // the rows of a diagram
+    for (std::size_t k = kLeastRepeat; k <= a.size() && k <= b.size(); ++k) {
+      const std::vector<std::string> end(a.end() - static_cast<std::ptrdiff_t>(k), a.end());
+      const std::vector<std::string> start(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(k));
+      EXPECT_NE(end, start) << "line " << i + 2 << " begins with the " << k
+                            << " words that end line " << i + 1 << ": " << lines_[i + 1];
+    }
+  }
+}
+
 TEST_F(HelpFileTest, EveryScreenPageFitsUnderTheTitle) {
   for (std::size_t k = 0; k < std::size(kHelpTopicPlaces); ++k) {
     const HelpTopicPlace& t = kHelpTopicPlaces[k];
