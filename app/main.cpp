@@ -1,7 +1,7 @@
 // kosmora: the window by default (--printer DEST for its printer port, else
 // every page as PDF and PNG in the documents folder's KOSMORA);
 // --headless for tests and batch use;
-// --positions DATE for a table of positions.
+// --positions DATE for a table of positions; --help, --version.
 // A leading --here keeps the installed program in the current folder.
 #include <cstdio>
 #include <string>
@@ -22,6 +22,12 @@ int Usage() {
   return 64;
 }
 
+// --help and --version, asked for: on standard output, status 0 (74 when
+// that cannot be written).
+int Print(const std::string& text) {
+  return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 74;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,6 +42,9 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  if (args.size() == 1 && args[0] == "--help") return Print(kos::kUsage);
+  if (args.size() == 1 && args[0] == "--version")
+    return Print(std::string("kosmora ") + KOSMORA_VERSION + "\n");
   if (args.empty()) return kos::RunWindow(kos::WindowPrinterDestination());
   if (args[0] == "--printer") {
     if (args.size() != 2 || !kos::PrinterDestinationProblem(args[1]).empty()) return Usage();

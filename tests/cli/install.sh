@@ -67,12 +67,29 @@ whatis="$(lexgrog "$manpage" | sed -n 's/^[^"]*"kosmora - \(.*\)"$/\1/p')"
 [ -n "$comment" ] && [ "${whatis,,}" = "${comment,,}" ] ||
   complain "manual page name line '$whatis' and menu entry comment '$comment' differ"
 page="$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$manpage" 2>/dev/null | sed 's/‐/-/g')"
-# Every option of the program's usage is in the manual page and the README.
-options="$("$installed" --no-such-option 2>&1 | grep -oE -- '--[a-z-]+' | sort -u)"
+# Every option of the program's usage (which --help prints) is in the
+# manual page and the README.
+options="$("$installed" --help | grep -oE -- '--[a-z-]+' | sort -u)"
 [ -n "$options" ] || complain "no options in the usage text"
 for option in $options; do
   grep -qF -- "$option" <<<"$page" || complain "the manual page lacks $option"
   grep -qF -- "$option" "$src/README.md" || complain "the README lacks $option"
+done
+# The printing paragraphs of both (the manual page's --printer, the
+# README's "Printing") name every kind of destination and the defaults of
+# both front-ends: the window's virtual printer in the documents folder's
+# KOSMORA, the headless file LPT1.PRN.
+printing_page="$(awk '/^ +--printer DEST$/ { on = 1 } on && /^ +--headless$/ { exit } on' <<<"$page")"
+printing_readme="$(awk '/^### Printing$/ { on = 1; next } on && /^##/ { exit } on' "$src/README.md")"
+for text in page readme; do
+  var="printing_$text"
+  [ -n "${!var}" ] || complain "no printing paragraph in the $text"
+  for name in '|command' 'pdf:FOLDER' 'paper=letter' 'FIFO' 'without' 'window' 'Documents' \
+    'KOSMORA' 'headless' 'LPT1.PRN' "program's folder"; do
+    grep -qiF -- "$name" <<<"${!var}" || complain "the $text's printing paragraph lacks $name"
+  done
+  grep -qiE 'without (it|--printer),? the output goes' <<<"${!var}" &&
+    complain "the $text's printing paragraph gives one default for both front-ends"
 done
 for name in KOSMORA_HOME XDG_DATA_HOME .local/share/kosmora kosetup4.1 help.txt; do
   grep -qF -- "$name" <<<"$page" || complain "the manual page lacks $name"

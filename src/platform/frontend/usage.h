@@ -1,5 +1,5 @@
 // The program's command line, as its usage text shows it: the window, the
-// headless program and the planet finder.
+// headless program, the planet finder, the usage itself and the version.
 #pragma once
 
 namespace kos {
@@ -9,6 +9,7 @@ inline constexpr const char* kUsage =
     "       kosmora [--here] --headless --keys SCRIPT | --keys-file FILE\n"
     "               [--date YYYY-MM-DD] [--time HH:MM:SS] [--snap-dir DIR]"
     " [--printer DEST]\n"
-    "       kosmora --positions YYYY-MM-DD | JULIAN.DAY\n";
+    "       kosmora --positions YYYY-MM-DD | JULIAN.DAY\n"
+    "       kosmora --help | --version\n";
 
 }  // namespace kos
