@@ -1,8 +1,8 @@
 #include "plot/dot_matrix_printer.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <cmath>
-#include <limits>
 
 #include "console/console.h"
 #include "platform/bios.h"
@@ -13,17 +13,6 @@
 #include "state/program_state.h"
 
 namespace kos {
-
-PrinterPageKind PageKind = PrinterPageKind::kDotMatrix;
-int16_t DotsPerInchX = 120;
-int16_t DotsPerInchY = 72;
-int16_t PageMaxX = 959;
-int16_t PageMaxY = 719;
-int16_t LastBand = 89;
-int16_t ClipFromX = 0;
-int16_t ClipBelowX = 960;
-int16_t ClipFromY = 0;
-int16_t ClipBelowY = 720;
 
 std::vector<std::unique_ptr<std::array<uint8_t, kBandBytes>>> PageBands;
 std::vector<uint16_t> BandLength;
@@ -101,16 +90,6 @@ constexpr uint8_t kFormFeed = 12;
 constexpr int kGlyphPitch = 12;    // columns a character takes: 9 glyph, 3 blank
 constexpr int kMessageWidth = 56;  // "(PRINTING--...)" right-aligned in this field
 
-// A real dot coordinate to the nearest integer, halves to even, saturated
-// at the 16-bit range (NaN gives 0).
-int16_t NearestDot(double v) {
-  if (std::isnan(v)) return 0;
-  const double r = std::nearbyint(v);
-  if (r >= std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
-  if (r <= std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();
-  return static_cast<int16_t>(r);
-}
-
 // Floor division and its remainder (0..7), so that rows below the page fall
 // into band -1 and are dropped there.
 int FloorDiv8(int v) {
@@ -168,54 +147,6 @@ void EndPrinterLine() {
 }
 
 }  // namespace
-
-void SetPageGeometry(char printer_kind) {
-  if (printer_kind == 'L') {
-    PageKind = PrinterPageKind::kLaser;
-    DotsPerInchX = 300;
-    DotsPerInchY = 300;
-    PageMaxX = 2399;
-    PageMaxY = 2999;
-    LastBand = 374;
-    return;
-  }
-  PageKind = PrinterPageKind::kDotMatrix;
-  DotsPerInchX = 120;
-  PageMaxX = 959;
-  if (printer_kind == 'T') {
-    DotsPerInchY = 60;
-    PageMaxY = 599;
-    LastBand = 74;
-  } else {
-    DotsPerInchY = 72;
-    PageMaxY = 719;
-    LastBand = 89;
-  }
-}
-
-void SetClipBounds() {
-  ClipFromX = 0;
-  ClipFromY = 0;
-  if (PageKind == PrinterPageKind::kLaser) {
-    ClipBelowX = 2400;
-    ClipBelowY = 3000;
-  } else {
-    ClipBelowX = kBandBytes;
-    ClipBelowY = static_cast<int16_t>(8 * (LastBand + 1));
-  }
-}
-
-DotPosition MapToDots(WorldPoint point) {
-  DotPosition d;
-  d.x = NearestDot(DotsPerInchX * point.x + (PageMaxX + 1) / 2.0);
-  if (PageKind == PrinterPageKind::kDotMatrix) {
-    d.y = NearestDot(DotsPerInchY * point.y + (PageMaxY + 1) / 2.0);
-  } else {
-    d.y = NearestDot(-point.y * DotsPerInchY + (PageMaxY + 1) / 2.0);
-  }
-  d.inside = d.x >= 0 && d.x <= PageMaxX && d.y >= 0 && d.y <= PageMaxY;
-  return d;
-}
 
 void SetDot(int x, int y) {
   if (y < 0 || x < 0 || x >= kBandBytes) return;
@@ -296,8 +227,7 @@ void PrintBands() {
 void ResetDotMatrixPrinter() {
   PageBands.clear();
   BandLength.clear();
-  SetPageGeometry('N');
-  SetClipBounds();
+  ResetPrinterPage();
 }
 
 void DotBeginPage() {
@@ -344,28 +274,10 @@ void DotLine(WorldPoint p1, WorldPoint p2, double mag, double off_x, double off_
   const int h = width_code == 4 ? 3 : (width_code == 0 ? 0 : 1);
   const DotPosition a = MapToDots({p1.x * mag + off_x, p1.y * mag + off_y});
   const DotPosition b = MapToDots({p2.x * mag + off_x, p2.y * mag + off_y});
-  const int dx = b.x - a.x;
-  const int dy = b.y - a.y;
-  int n = 0;
-  double step_x = 0.0;
-  double step_y = 0.0;
-  if (std::abs(dy) <= std::abs(dx)) {
-    n = std::abs(dx);
-    step_x = (dx > 0) - (dx < 0);
-    step_y = n == 0 ? 0.0 : static_cast<double>(dy) / n;
-  } else {
-    n = std::abs(dy);
-    step_y = (dy > 0) - (dy < 0);
-    step_x = static_cast<double>(dx) / n;
-  }
-  double fx = a.x;
-  double fy = a.y;
-  for (int i = 0; i <= n; ++i) {
+  StepLine(a.x, a.y, b.x, b.y, [h](double x, double y) {
     // The pen is horizontal: a heavy line is 2h + 1 dots wide across.
-    for (int k = -h; k <= h; ++k) SetDotClipped(NearestDot(fx + k), NearestDot(fy));
-    fx += step_x;
-    fy += step_y;
-  }
+    for (int k = -h; k <= h; ++k) SetDotClipped(NearestDot(x + k), NearestDot(y));
+  });
 }
 
 void DotText(char justification, WorldPoint point, const std::string& text) {

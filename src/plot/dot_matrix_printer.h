@@ -4,10 +4,7 @@
 // printers' 8-pin double-density graphics mode; Esc stops the printing.
 // The plotting layer has already converted the codes that differ between
 // devices; points are world points, one unit one inch of paper from the
-// page centre.
-//
-// This file also holds the printer page geometry and the world-to-dot
-// mapping, which the laser device shares.
+// page centre; the page geometry is the printer page's (plot/printer_page.h).
 #pragma once
 
 #include <array>
@@ -17,41 +14,9 @@
 #include <vector>
 
 #include "plot/plot.h"
+#include "plot/printer_page.h"
 
 namespace kos {
-
-// ---- printer page geometry (filled by whichever printer page was begun last)
-
-enum class PrinterPageKind { kLaser, kDotMatrix };
-
-extern PrinterPageKind PageKind;
-extern int16_t DotsPerInchX;  // 120 dot-matrix, 300 laser
-extern int16_t DotsPerInchY;  // 72 nine-pin, 60 twenty-four-pin, 300 laser
-extern int16_t PageMaxX;      // last dot column: 959 dot-matrix, 2399 laser
-extern int16_t PageMaxY;      // last dot row: 719 nine-pin, 599 twenty-four-pin, 2999 laser
-extern int16_t LastBand;      // 89 nine-pin, 74 twenty-four-pin, 374 laser (unused there)
-// The clip bounds of dots: from <= X < below in x, the same in y.
-extern int16_t ClipFromX, ClipBelowX;
-extern int16_t ClipFromY, ClipBelowY;
-
-// Sets the geometry of a printer kind: "N", "T" or "L" (any other letter:
-// nine-pin). SetClipBounds follows separately, as each device begins.
-void SetPageGeometry(char printer_kind);
-// The clip bounds of the current PageKind: x from 0 below 960 and y from 0
-// below 8 * (LastBand + 1) on a dot-matrix page; 2400 by 3000 on a laser page.
-void SetClipBounds();
-
-// The dot of a world point (one unit one inch from the page centre;
-// PlotScale is not applied), rounded to nearest, halves to even, and
-// whether it lies on the page. Rows count upwards from the bottom of a
-// dot-matrix page and downwards from the top of a laser page. Far-off
-// points saturate at the 16-bit range.
-struct DotPosition {
-  int16_t x = 0;
-  int16_t y = 0;
-  bool inside = false;
-};
-DotPosition MapToDots(WorldPoint point);
 
 // ---- the page bitmap of the dot-matrix device
 

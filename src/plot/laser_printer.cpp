@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "platform/printer.h"
-#include "plot/dot_matrix_printer.h"
 #include "plot/laser_raster.h"
+#include "plot/printer_page.h"
 
 namespace kos {
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/printer.h"
-#include "plot/dot_matrix_printer.h"
+#include "plot/printer_page.h"
 #include "state/program_state.h"
 
 namespace kos {
@@ -74,29 +74,11 @@ void RenderSlopedPiece(double x1, double y1, double x2, double y2, int w) {
   // left end, so that the pen fits.
   const int col_a = w, row_a = ya - top;
   const int col_b = xb - xa + w, row_b = yb - top;
-  const int dc = col_b - col_a;
-  const int dr = row_b - row_a;
-  int n = 0;
-  double step_c = 0.0;
-  double step_r = 0.0;
-  if (std::abs(dr) <= std::abs(dc)) {
-    n = std::abs(dc);
-    step_c = (dc > 0) - (dc < 0);
-    step_r = n == 0 ? 0.0 : static_cast<double>(dr) / n;
-  } else {
-    n = std::abs(dr);
-    step_r = (dr > 0) - (dr < 0);
-    step_c = static_cast<double>(dc) / n;
-  }
-  double fc = col_a;
-  double fr = row_a;
-  for (int i = 0; i <= n; ++i) {
+  StepLine(col_a, row_a, col_b, row_b, [w](double fc, double fr) {
     const int c = Nearest(fc);
     const int r = Nearest(fr);
     for (int k = c - w; k <= c + w; ++k) SetRasterDot(r, k);  // the pen is horizontal
-    fc += step_c;
-    fr += step_r;
-  }
+  });
   SendRasterBlock(xa - w, 0, top, 0, xb - xa + 2 * w + 1, std::abs(yb - ya) + 1);
 }
 
