@@ -14,7 +14,6 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
-#include <numeric>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -24,6 +23,7 @@
 #include "platform/display.h"
 #include "platform/fonts.h"
 #include "platform/frontend/sdl/sdl_keys.h"
+#include "platform/frontend/sdl/sdl_presenter.h"
 #include "platform/frontend/sdl/sdl_speaker.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
@@ -82,44 +82,6 @@ volatile std::sig_atomic_t redraw_report_asked = 0;
 
 void AskForRedrawReport(int) {
   redraw_report_asked = 1;
-}
-
-// Whether the renderer's graphics library draws with the processor (a
-// software OpenGL, as on a virtual display).
-bool DrawnByProcessor(SDL_Renderer* renderer) {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
-      std::strncmp(info.name, "opengl", 6) != 0) {
-    return false;
-  }
-  using GetString = const unsigned char* (*)(unsigned int);
-  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  if (get_string == nullptr) return false;
-  constexpr unsigned int kGlRenderer = 0x1F01;
-  const unsigned char* name = get_string(kGlRenderer);
-  if (name == nullptr) return false;
-  std::string renderer_name(reinterpret_cast<const char*>(name));
-  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
-    if (renderer_name.find(software) != std::string::npos) return true;
-  }
-  return false;
-}
-
-// The part of a picture of size `size` put at size `shown` in the window
-// that covers [from, to) of the picture, widened so that both ends fall on
-// whole pixels of the picture and of the window alike: first and last are
-// the picture's, shown_first and shown_last the window's.
-struct AlignedSpan {
-  int first, last, shown_first, shown_last;
-};
-AlignedSpan Align(int from, int to, int size, int shown) {
-  int g = std::gcd(size, shown);
-  int unit = size / g;         // picture pixels in one aligned step
-  int shown_unit = shown / g;  // window pixels in the same step
-  int first = from / unit;
-  int last = (to + unit - 1) / unit;
-  return {first * unit, std::min(size, last * unit), first * shown_unit,
-          std::min(shown, last * shown_unit)};
 }
 
 // Whether a window manager looks after the window. Only an X display can
@@ -220,7 +182,6 @@ class SdlFrontend : public Frontend {
   // Draws the machine's display into the window and shows it, waiting for
   // the display's refresh or not.
   void Present(Machine& m, const ShownState& state, bool at_refresh = false);
-  void SetVsync(bool on);
   // Shows the state if it changed and the last picture is at least one
   // refresh interval old.
   void PresentIfDue(Machine& m);
@@ -229,27 +190,7 @@ class SdlFrontend : public Frontend {
   void ToggleFullScreen();
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* text_texture_ = nullptr;    // 640 x 400
-  SDL_Texture* graph_texture_ = nullptr;   // 640 x 480
-  SDL_Texture* scaled_texture_ = nullptr;  // whole-number enlargement, then smoothed
-  int scaled_w_ = 0;
-  int scaled_h_ = 0;
-  SDL_Texture* scaled_from_ = nullptr;  // the picture the enlargement now holds
-  Picture picture_;                     // what the picture texture holds
-  DisplayTracker tracker_;              // what changed since it was drawn
-  unsigned long long redraws_ = 0;      // pictures shown so far
-  // The time the last present took: a drawing at full speed gives the
-  // display no more than a quarter of its time.
-  Clock::duration present_cost_{};
-  bool targets_supported_ = false;
-  // The renderer draws on the window's own pixels, which keep what was
-  // drawn: a picture can repaint only its changed part.
-  bool keeps_window_ = false;
-  SDL_Rect last_dst_{};  // where the picture was last put in the window
-  Rgb last_margin_{};
-  bool vsync_ = false;     // the present can wait for the display's refresh
-  bool vsync_on_ = false;  // it does now
+  SdlPresenter presenter_;
   int vsync_suspect_frames_ = 0;
   bool hidden_ = false;
   bool own_full_screen_ = false;  // full screen made without a window manager
@@ -262,7 +203,6 @@ class SdlFrontend : public Frontend {
 
   Clock::duration refresh_interval_{};
   Clock::time_point epoch_ = Clock::now();
-  Clock::time_point last_present_{};
   Clock::time_point last_refresh_present_{};
   Clock::time_point last_clock_pump_{};
   Clock::time_point last_poll_pump_{};
@@ -273,10 +213,7 @@ class SdlFrontend : public Frontend {
 
 SdlFrontend::~SdlFrontend() {
   speaker_.Close();
-  if (scaled_texture_ != nullptr) SDL_DestroyTexture(scaled_texture_);
-  if (text_texture_ != nullptr) SDL_DestroyTexture(text_texture_);
-  if (graph_texture_ != nullptr) SDL_DestroyTexture(graph_texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  presenter_.Close();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
@@ -296,20 +233,7 @@ bool SdlFrontend::Open() {
       SDL_CreateWindow("KOSMORA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kInitialWidth,
                        kInitialHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return false;
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (renderer_ != nullptr && DrawnByProcessor(renderer_)) {
-    // A graphics library that draws with the processor repaints the whole
-    // window for every picture; SDL's own drawing on the window's pixels
-    // can repaint just what changed.
-    // The window's pixels are then the display's own (shared memory), not
-    // a texture of that same library.
-    SDL_DestroyRenderer(renderer_);
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) return false;
+  if (!presenter_.Open(window_)) return false;
   // After the renderer, which may have made the window anew for its kind.
   SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
   std::vector<uint32_t> icon = IconPixels();
@@ -319,20 +243,12 @@ bool SdlFrontend::Open() {
     SDL_SetWindowIcon(window_, icon_surface);
     SDL_FreeSurface(icon_surface);
   }
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-    vsync_ = vsync_on_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    targets_supported_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-    keeps_window_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  }
   ReadRefreshInterval();
   SDL_StartTextInput();
   std::signal(SIGUSR1, AskForRedrawReport);
 
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderPresent(renderer_);
-  last_present_ = last_refresh_present_ = Clock::now();
+  presenter_.Clear();
+  last_refresh_present_ = presenter_.last_present();
   return true;
 }
 
@@ -341,7 +257,7 @@ bool SdlFrontend::Open() {
 void SdlFrontend::PumpEvents(Machine& m) {
   if (redraw_report_asked != 0) {
     redraw_report_asked = 0;
-    std::fprintf(stderr, "kosmora: %llu redraws\n", redraws_);
+    std::fprintf(stderr, "kosmora: %llu redraws\n", presenter_.redraws());
   }
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(m, event);
@@ -395,16 +311,11 @@ void SdlFrontend::HandleEvent(Machine& m, const SDL_Event& event) {
       }
       break;
     case SDL_RENDER_TARGETS_RESET:
-      scaled_from_ = nullptr;
+      presenter_.TargetsReset();
       redraw_ = true;
       break;
     case SDL_RENDER_DEVICE_RESET:
-      // The textures are gone with the device; they are made again.
-      for (SDL_Texture** t : {&text_texture_, &graph_texture_, &scaled_texture_}) {
-        if (*t != nullptr) SDL_DestroyTexture(*t);
-        *t = nullptr;
-      }
-      scaled_from_ = nullptr;
+      presenter_.DeviceReset();
       redraw_ = true;
       break;
     case SDL_KEYDOWN: {
@@ -507,143 +418,10 @@ void SdlFrontend::ReadRefreshInterval() {
   refresh_interval_ = duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hz));
 }
 
-void SdlFrontend::SetVsync(bool on) {
-  if (on == vsync_on_) return;
-  if (SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0) {
-    vsync_on_ = on;
-  } else if (on) {
-    vsync_ = false;
-  }
-}
-
 void SdlFrontend::Present(Machine& m, const ShownState& state, bool at_refresh) {
-  const auto started = Clock::now();
-  const bool graphics = m.mode == DisplayMode::kGraphics;
-  if (FitPictureToMode(m, picture_)) tracker_.Forget();
-  SDL_Texture*& texture = graphics ? graph_texture_ : text_texture_;
-  if (texture == nullptr) {
-    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                picture_.width, picture_.height);
-    tracker_.Forget();
-  }
-  // Only what changed is drawn again and sent to the texture: a blink of the
-  // cursor is one cell, a step of a worksheet a few dots.
-  PictureRect changed = tracker_.Update(m, state.blink_on, state.cursor_on);
-  if (!changed.Empty()) {
-    RenderDisplayRect(m, state.blink_on, state.cursor_on, changed, picture_);
-    if (texture != nullptr) {
-      SDL_Rect rect{changed.x, changed.y, changed.w, changed.h};
-      const uint8_t* pixels =
-          picture_.rgb.data() + (static_cast<size_t>(changed.y) * picture_.width + changed.x) * 3;
-      SDL_UpdateTexture(texture, &rect, pixels, picture_.width * 3);
-    }
-  }
-  int out_w = 0;
-  int out_h = 0;
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-
-  // The largest 4:3 picture the window holds, centred.
-  SDL_Rect dst{0, 0, out_w, out_w * 3 / 4};
-  if (dst.h > out_h) {
-    dst.h = out_h;
-    dst.w = out_h * 4 / 3;
-  }
-  dst.x = (out_w - dst.w) / 2;
-  dst.y = (out_h - dst.h) / 2;
-
-  Rgb margin{0, 0, 0};
-  if (m.mode == DisplayMode::kText) margin = kPalette[m.border & 0x0F];
-  // Where the window keeps its pixels and only the picture's inside
-  // changed, only that part is painted again.
-  const bool whole = redraw_ || !keeps_window_ || !targets_supported_ || scaled_from_ != texture ||
-                     dst.x != last_dst_.x || dst.y != last_dst_.y || dst.w != last_dst_.w ||
-                     dst.h != last_dst_.h || margin.r != last_margin_.r ||
-                     margin.g != last_margin_.g || margin.b != last_margin_.b;
-  if (!whole && changed.Empty()) {
-    // Nothing that shows has changed.
-    shown_ = state;
-    return;
-  }
-  last_dst_ = dst;
-  last_margin_ = margin;
-  // The whole window, whatever size changes the renderer has not been told of
-  // (a switch to full screen need not report one).
-  SDL_RenderSetViewport(renderer_, nullptr);
-  if (whole) {
-    SDL_SetRenderDrawColor(renderer_, margin.r, margin.g, margin.b, 255);
-    SDL_RenderClear(renderer_);
-  }
-
-  if (texture != nullptr && dst.w > 0 && dst.h > 0) {
-    SDL_Texture* shown = texture;
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    if (targets_supported_) {
-      // Pixels are first enlarged whole-number times without smoothing, then
-      // scaled to the window smoothly: sharp glyphs without uneven rows.
-      int kx = std::max(1, (dst.w + picture_.width - 1) / picture_.width);
-      int ky = std::max(1, (dst.h + picture_.height - 1) / picture_.height);
-      int w = picture_.width * kx;
-      int h = picture_.height * ky;
-      if (scaled_texture_ == nullptr || w != scaled_w_ || h != scaled_h_) {
-        if (scaled_texture_ != nullptr) SDL_DestroyTexture(scaled_texture_);
-        scaled_texture_ =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        scaled_w_ = w;
-        scaled_h_ = h;
-        scaled_from_ = nullptr;
-      }
-      // The enlargement keeps what it holds: only the changed part, or all
-      // of it after a change of mode or size, is enlarged again.
-      SDL_Rect from{0, 0, picture_.width, picture_.height};
-      if (scaled_from_ == texture) from = {changed.x, changed.y, changed.w, changed.h};
-      if (scaled_texture_ != nullptr && SDL_SetRenderTarget(renderer_, scaled_texture_) == 0) {
-        if (from.w > 0 && from.h > 0) {
-          SDL_Rect to{from.x * kx, from.y * ky, from.w * kx, from.h * ky};
-          SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-          SDL_RenderCopy(renderer_, texture, &from, &to);
-        }
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderSetViewport(renderer_, nullptr);
-        SDL_SetTextureScaleMode(scaled_texture_, SDL_ScaleModeLinear);
-        shown = scaled_texture_;
-        scaled_from_ = texture;
-      } else {
-        scaled_from_ = nullptr;
-      }
-    }
-    if (whole || shown != scaled_texture_) {
-      SDL_RenderCopy(renderer_, shown, nullptr, &dst);
-    } else {
-      // The changed part, widened to whole pixels of both sizes and by one
-      // step more on each side so that the smoothing at its edges sees the
-      // same neighbours as a whole copy, is copied clipped to that part.
-      const int kx = scaled_w_ / picture_.width;
-      const int ky = scaled_h_ / picture_.height;
-      AlignedSpan x = Align(changed.x * kx, (changed.x + changed.w) * kx, scaled_w_, dst.w);
-      AlignedSpan y = Align(changed.y * ky, (changed.y + changed.h) * ky, scaled_h_, dst.h);
-      SDL_Rect clip{dst.x + x.shown_first, dst.y + y.shown_first, x.shown_last - x.shown_first,
-                    y.shown_last - y.shown_first};
-      AlignedSpan wx =
-          Align(std::max(0, x.first - 1), std::min(scaled_w_, x.last + 1), scaled_w_, dst.w);
-      AlignedSpan wy =
-          Align(std::max(0, y.first - 1), std::min(scaled_h_, y.last + 1), scaled_h_, dst.h);
-      SDL_Rect from{wx.first, wy.first, wx.last - wx.first, wy.last - wy.first};
-      SDL_Rect to{dst.x + wx.shown_first, dst.y + wy.shown_first, wx.shown_last - wx.shown_first,
-                  wy.shown_last - wy.shown_first};
-      SDL_RenderSetClipRect(renderer_, &clip);
-      SDL_RenderCopy(renderer_, shown, &from, &to);
-      SDL_RenderSetClipRect(renderer_, nullptr);
-    }
-  }
-  // Only a frame of an animation waits for the refresh: a picture shown
-  // during a delay, a clock read or a key wait must not hold the program up.
-  SetVsync(at_refresh && vsync_);
-  SDL_RenderPresent(renderer_);
-  ++redraws_;
+  presenter_.Present(m, state.blink_on, state.cursor_on, redraw_, at_refresh);
   shown_ = state;
   redraw_ = false;
-  last_present_ = Clock::now();
-  present_cost_ = last_present_ - started;
 }
 
 void SdlFrontend::PresentIfDue(Machine& m) {
@@ -652,13 +430,15 @@ void SdlFrontend::PresentIfDue(Machine& m) {
   ShownState state = StateAt(m, now);
   // A slow display (one drawn by the processor) is given no more than a
   // quarter of the time, so that what it shows does not hold back drawing.
-  auto spacing = std::max<Clock::duration>(refresh_interval_, 3 * present_cost_);
-  if ((redraw_ || !(state == shown_)) && now - last_present_ >= spacing) Present(m, state);
+  auto spacing = std::max<Clock::duration>(refresh_interval_, 3 * presenter_.present_cost());
+  if ((redraw_ || !(state == shown_)) && now - presenter_.last_present() >= spacing) {
+    Present(m, state);
+  }
 }
 
 void SdlFrontend::PresentAtRefresh(Machine& m) {
   const Clock::duration interval = refresh_interval_;
-  const bool wait_by_timer = !vsync_ || hidden_;
+  const bool wait_by_timer = !presenter_.WaitsForRefresh() || hidden_;
   if (wait_by_timer) {
     // The refreshes of a display of the usual rate, counted from the start.
     auto now = Clock::now();
@@ -670,14 +450,14 @@ void SdlFrontend::PresentAtRefresh(Machine& m) {
   if (!wait_by_timer) {
     // The present should have waited for the refresh; when it keeps
     // coming back at once, the timer takes over.
-    auto since_last = last_present_ - last_refresh_present_;
+    auto since_last = presenter_.last_present() - last_refresh_present_;
     if (since_last < duration_cast<Clock::duration>(interval * kVsyncSuspectFraction)) {
-      if (++vsync_suspect_frames_ >= kVsyncSuspectFrames) vsync_ = false;
+      if (++vsync_suspect_frames_ >= kVsyncSuspectFrames) presenter_.GiveUpWaitingForRefresh();
     } else {
       vsync_suspect_frames_ = 0;
     }
   }
-  last_refresh_present_ = last_present_;
+  last_refresh_present_ = presenter_.last_present();
 }
 
 // ---- the machine's calls
@@ -752,7 +532,7 @@ void SdlFrontend::Delay(Machine& m, int delay_ms) {
     int phase_ms = hidden_ ? -1 : MillisecondsToNextPhase(m, now);
     if (phase_ms >= 0) wait_ms = std::min<long long>(wait_ms, std::max(1, phase_ms));
     if (!hidden_ && (redraw_ || m.generation != shown_.generation)) {
-      auto due = duration_cast<milliseconds>(last_present_ + refresh_interval_ - now);
+      auto due = duration_cast<milliseconds>(presenter_.last_present() + refresh_interval_ - now);
       wait_ms = std::min<long long>(wait_ms, std::max<long long>(1, due.count() + 1));
     }
     SDL_Event event;
