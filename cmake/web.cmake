@@ -3,8 +3,16 @@
 # window and virtual printer modules, run-time modules, printing through a
 # command), built as
 #   kosmora.js   the headless front-end and --positions, run under node;
-# the stb codecs stand in for zlib and libpng.
+# the stb codecs stand in for zlib and libpng; giflib is built from the
+# source of Debian's package (scripts/giflib_source.sh).
 set(KOSMORA_WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/frontend/web)
+set(KOSMORA_GIFLIB_DIR ${CMAKE_SOURCE_DIR}/build/giflib CACHE PATH "giflib's source")
+enable_language(C)
+add_library(kosmora_giflib STATIC ${KOSMORA_GIFLIB_DIR}/egif_lib.c ${KOSMORA_GIFLIB_DIR}/dgif_lib.c
+  ${KOSMORA_GIFLIB_DIR}/gif_err.c ${KOSMORA_GIFLIB_DIR}/gif_hash.c
+  ${KOSMORA_GIFLIB_DIR}/gifalloc.c ${KOSMORA_GIFLIB_DIR}/openbsd-reallocarray.c)
+target_include_directories(kosmora_giflib SYSTEM PUBLIC ${KOSMORA_GIFLIB_DIR})
+target_compile_options(kosmora_giflib PRIVATE -w)  # not our code
 set(KOSMORA_STB_DIR /usr/include/stb CACHE PATH "Where the stb headers are")
 
 file(GLOB_RECURSE KOSMORA_CORE_SOURCES CONFIGURE_DEPENDS src/*.cpp)
@@ -13,6 +21,7 @@ add_library(kosmora_core STATIC ${KOSMORA_CORE_SOURCES} ${KOSMORA_WEB_DIR}/compa
 target_include_directories(kosmora_core PUBLIC src ${KOSMORA_WEB_DIR}/compat)
 target_include_directories(kosmora_core SYSTEM PRIVATE ${KOSMORA_STB_DIR})
 target_compile_options(kosmora_core PUBLIC -fexceptions)
+target_link_libraries(kosmora_core PUBLIC kosmora_giflib)
 
 # main and the command-line tools beside it, as in the native program.
 file(GLOB KOSMORA_APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)

@@ -5,7 +5,7 @@
 # (puppeteer-core, which drives the system's chromium and downloads no
 # browser) into build/browser/node_modules.
 set -euo pipefail
-want=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev console-setup
+want=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libgif-dev console-setup
   libcairo2-dev libfontconfig-dev fonts-liberation)
 case "${1:-run}" in
   package | test) want+=(dpkg-dev file) ;;
@@ -14,10 +14,11 @@ if [ "${1:-run}" = test ]; then
   want+=(libgtest-dev libbenchmark-dev xvfb python3 python3-ephem xplanet x11-utils
     desktop-file-utils man-db clang libclang-rt-14-dev poppler-utils)
 fi
-# The WebAssembly build: emscripten (with node), and the stb codecs that
-# stand in for zlib and libpng there.
+# The WebAssembly build: emscripten (with node), the stb codecs that
+# stand in for zlib and libpng there, and apt's source tools for giflib's
+# source (scripts/giflib_source.sh).
 if [ "${1:-run}" = web ]; then
-  want=(cmake ninja-build emscripten node-acorn nodejs libstb-dev console-setup)
+  want=(cmake ninja-build emscripten node-acorn nodejs libstb-dev console-setup dpkg-dev)
 fi
 # The browser tests: chromium, and node with npm (npm comes with some
 # builds of node, Debian has it as a package of its own).

@@ -20,6 +20,7 @@ if ! [[ "$serve" =~ ^[0-9]{0,5}$ ]] || [ "${serve:-0}" -gt 65535 ]; then
   exit 64
 fi
 "$src/scripts/deps.sh" web
+"$src/scripts/giflib_source.sh" "$src/build/giflib"
 # emscripten's own tools find Debian's JavaScript modules there.
 export NODE_PATH=/usr/share/nodejs
 dir="$src/build/web"

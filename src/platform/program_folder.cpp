@@ -268,7 +268,8 @@ void AnchorPathOptions(std::vector<std::string>& args, const std::string& cwd) {
   for (size_t i = first; i + 1 < args.size(); i += 2) {
     const std::string& flag = args[i];
     std::string& value = args[i + 1];
-    bool is_path = flag == "--keys-file" || flag == "--snap-dir" || flag == "--printer";
+    bool is_path = flag == "--keys-file" || flag == "--snap-dir" || flag == "--printer" ||
+                   flag == "--record";
     if (!is_path || value.empty() || value[0] == '/' || (flag == "--printer" && value[0] == '|'))
       continue;
     // A virtual printer's folder is a path too.

@@ -127,6 +127,8 @@ RunResult RunHeadless(const std::string& keys, const std::string& workdir,
   return RunKosmora(args, workdir);
 }
 
+bool ReadPng(const std::string& path, int& w, int& h, std::vector<uint8_t>& rgb);
+
 namespace {
 
 bool UpdateRequested() {
@@ -158,17 +160,6 @@ std::string DiffText(const std::string& want, const std::string& got) {
   return out.str();
 }
 
-bool ReadPng(const std::string& path, int& w, int& h, std::vector<uint8_t>& rgb) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return false;
-  w = static_cast<int>(image.width);
-  h = static_cast<int>(image.height);
-  return true;
-}
 
 std::string DiffPng(const std::string& want_path, const std::string& got_path) {
   int wa = 0, ha = 0, wb = 0, hb = 0;
@@ -221,6 +212,18 @@ std::string DiffBytes(const std::string& want, const std::string& got) {
 }
 
 }  // namespace
+
+bool ReadPng(const std::string& path, int& w, int& h, std::vector<uint8_t>& rgb) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return false;
+  w = static_cast<int>(image.width);
+  h = static_cast<int>(image.height);
+  return true;
+}
 
 std::string CompareWithGolden(const std::string& name, const std::string& actual) {
   std::string golden = SourceDir() + "/tests/golden/" + name;

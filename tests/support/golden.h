@@ -37,6 +37,8 @@ RunResult RunHeadless(const std::string& keys, const std::string& workdir,
 void PutSetupFile(const std::string& dir, char colour_mode = 'C', char printer_type = 'L');
 
 std::string ReadFile(const std::string& path);
+// Reads a PNG picture as 8-bit RGB; false when it cannot be read.
+bool ReadPng(const std::string& path, int& w, int& h, std::vector<uint8_t>& rgb);
 void WriteFile(const std::string& path, const std::string& data);
 
 // Compares the file actual with tests/golden/NAME: text files line by line

@@ -62,6 +62,26 @@ for date in 1992-01-05 2000-01-01 1066-10-14 2451545.0; do
   cmp -s "$work/pos.web" "$work/pos.native" || say "--positions $date differs"
 done
 
+# A recording (--record) across a menu and an animation: the same GIF
+# files, byte for byte, so frame for frame (giflib from Debian's source
+# there, the system's here).
+rec_keys='x{Down}{Down}{Enter}{Down}{Down}{Enter}{Down}{Enter}{Enter}{Enter}Y5{Enter}{Enter}Y'
+rec_keys+='{Down}{Down} {Enter}{idle:300}R{idle:300}R{idle:300}R{idle:300}{Esc}{Esc}{Esc}{Esc}Y'
+for kind in web native; do
+  dir="$work/record.$kind"
+  mkdir -p "$dir" && cp "$src"/data/*.txt "$dir"/
+  (cd "$dir" && "${!kind}" --headless --keys "C$rec_keys" --date 2020-08-01 \
+    --record rec >out 2>err) || say "record ($kind): status $?: $(cat "$dir/err")"
+done
+rec_files="$(ls "$work/record.native/rec" 2>/dev/null | tr '\n' ' ')"
+[ "$rec_files" = "kosmora-0001.gif kosmora-0002.gif kosmora-0003.gif " ] ||
+  say "record: native files $rec_files"
+[ "$(ls "$work/record.web/rec" 2>/dev/null | tr '\n' ' ')" = "$rec_files" ] ||
+  say "record: the WebAssembly build wrote $(ls "$work/record.web/rec" | tr '\n' ' ')"
+for f in "$work"/record.native/rec/*.gif; do
+  cmp -s "$f" "$work/record.web/rec/$(basename "$f")" || say "record: $(basename "$f") differs"
+done
+
 # The page's PDF pages of printed worksheets on each printer kind (one job
 # each, numbered on over them): the same pictures and text as natively,
 # with zlib's compression there and stb's here.

@@ -9,6 +9,7 @@ inline constexpr const char* kUsage =
     "       kosmora [--here] --headless --keys SCRIPT | --keys-file FILE\n"
     "               [--date YYYY-MM-DD] [--time HH:MM:SS] [--snap-dir DIR]"
     " [--printer DEST]\n"
+    "               [--record DIR]\n"
     "       kosmora --positions YYYY-MM-DD | JULIAN.DAY\n"
     "       kosmora --help | --version\n";
 

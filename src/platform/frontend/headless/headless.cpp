@@ -89,7 +89,26 @@ DateTime AddMilliseconds(const DateTime& start, int64_t offset_ms) {
 }
 
 HeadlessFrontend::HeadlessFrontend(const HeadlessOptions& options)
-    : events_(ParseKeyScript(options.keys)), start_(options.start), snap_dir_(options.snap_dir) {}
+    : events_(ParseKeyScript(options.keys)), start_(options.start), snap_dir_(options.snap_dir) {
+  if (!options.record_dir.empty()) recorder_ = std::make_unique<GifRecorder>(options.record_dir);
+}
+
+// The picture a snapshot shows: blinking characters on, the cursor drawn.
+void HeadlessFrontend::Show(const Machine& m) {
+  if (!recorder_) return;
+  recorder_->Show(m, BlinkPhase{true, true}, clock_ms_);
+  for (const GifRecorder::Report& report : recorder_->TakeReports())
+    if (report.error) std::fprintf(stderr, "kosmora: recording stopped: %s\n", report.text.c_str());
+}
+
+bool HeadlessFrontend::FinishRecording() {
+  if (!recorder_) return true;
+  recorder_->Stop(clock_ms_);
+  bool ok = !recorder_->failed();
+  for (const GifRecorder::Report& report : recorder_->TakeReports())
+    if (report.error) std::fprintf(stderr, "kosmora: recording stopped: %s\n", report.text.c_str());
+  return ok;
+}
 
 void HeadlessFrontend::SetScript(const std::string& keys) {
   events_ = ParseKeyScript(keys);
@@ -126,6 +145,7 @@ void HeadlessFrontend::EndOfScript(Machine& m) {
 }
 
 void HeadlessFrontend::WaitForKey(Machine& m) {
+  Show(m);
   while (m.keys.empty()) {
     if (next_ >= events_.size() || events_[next_].codes.empty()) EndOfScript(m);
     clock_ms_ = std::max(clock_ms_, NextAvailable(false));
@@ -134,6 +154,7 @@ void HeadlessFrontend::WaitForKey(Machine& m) {
 }
 
 void HeadlessFrontend::PollKeys(Machine& m) {
+  Show(m);
   ++clock_ms_;
   // While codes still wait in the buffer the previous key is not yet taken
   // by the program: the next one stays back, so that a loop draining
@@ -151,13 +172,13 @@ void HeadlessFrontend::PollKeys(Machine& m) {
 }
 
 DateTime HeadlessFrontend::Now(Machine& m) {
-  (void)m;
+  Show(m);
   ++clock_ms_;
   return AddMilliseconds(start_, clock_ms_);
 }
 
 void HeadlessFrontend::Delay(Machine& m, int delay_ms) {
-  (void)m;
+  Show(m);
   clock_ms_ += delay_ms;
 }
 
@@ -306,6 +327,8 @@ int RunHeadless(const std::vector<std::string>& args, void (*program)()) {
       if (!ParseTime(value, options.start)) return BadCommandLine("bad time " + value);
     } else if (flag == "--snap-dir") {
       options.snap_dir = value;
+    } else if (flag == "--record") {
+      options.record_dir = value;
     } else if (flag == "--printer") {
       const std::string problem = PrinterDestinationProblem(value);
       if (!problem.empty()) return BadCommandLine(problem);
@@ -328,6 +351,12 @@ int RunHeadless(const std::vector<std::string>& args, void (*program)()) {
         stat(options.snap_dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
       return BadCommandLine("cannot create snapshot folder " + options.snap_dir);
   }
+  if (!options.record_dir.empty()) {
+    // Made if missing; a folder that cannot be made or written only stops
+    // the recording, said when the first picture is shown.
+    std::error_code ec;
+    std::filesystem::create_directories(options.record_dir, ec);
+  }
 
   // The fonts are read when a glyph is first drawn (a snapshot, text in
   // graphics): a run that draws none never reads them. A missing font is
@@ -342,7 +371,11 @@ int RunHeadless(const std::vector<std::string>& args, void (*program)()) {
   machine.fonts_on_first_use = true;
   machine.printer = MakePrinterSink(options.printer);
   machine.frontend = frontend.get();
-  return RunOnMachine(machine, program);
+  const int status = RunOnMachine(machine, program);
+  // A recording cut by the end of the program is completed; its faults
+  // leave the program's own status as it is.
+  frontend->FinishRecording();
+  return status;
 }
 
 }  // namespace kos

@@ -4,14 +4,17 @@
 //
 //   kosmora --headless --keys SCRIPT | --keys-file FILE
 //           [--date YYYY-MM-DD] [--time HH:MM:SS] [--snap-dir DIR] [--printer DEST]
+//           [--record DIR]
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/frontend/headless/key_script.h"
+#include "platform/gif_recorder.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
 
@@ -22,6 +25,7 @@ struct HeadlessOptions {
   DateTime start;        // virtual clock start
   std::string snap_dir;  // empty: no snapshots are written
   std::string printer = kDefaultPrinterDestination;
+  std::string record_dir;  // empty: nothing is recorded
 };
 
 class HeadlessFrontend : public Frontend {
@@ -41,6 +45,11 @@ class HeadlessFrontend : public Frontend {
   // available at once.
   void SetScript(const std::string& keys);
 
+  // Completes the recording (with --record) at the present virtual time
+  // and says on standard error what went wrong, if anything did; false
+  // then.
+  bool FinishRecording();
+
   int64_t clock_ms() const { return clock_ms_; }
   bool script_done() const { return next_ >= events_.size(); }
 
@@ -49,6 +58,8 @@ class HeadlessFrontend : public Frontend {
   void TakeNext(Machine& m);
   [[noreturn]] void EndOfScript(Machine& m);
   int64_t NextAvailable(bool for_poll) const;
+  // The display shows the machine from now on (for the recording).
+  void Show(const Machine& m);
 
   std::vector<ScriptEvent> events_;
   size_t next_ = 0;
@@ -56,6 +67,7 @@ class HeadlessFrontend : public Frontend {
   std::string snap_dir_;
   int64_t clock_ms_ = 0;        // virtual time since the start
   int64_t last_taken_ms_ = -1;  // when the previous key was taken; -1 none yet
+  std::unique_ptr<GifRecorder> recorder_;
 };
 
 // The virtual date and time start_ + offset_ms.
