@@ -68,6 +68,20 @@ const Fonts* Machine::Glyphs() const {
   }
 }
 
+bool Machine::TypeKeys(const std::vector<uint8_t>& codes) {
+  bool all_typed = true;
+  for (size_t at = 0; at < codes.size();) {
+    const size_t length = codes[at] == 0 && at + 1 < codes.size() ? 2 : 1;
+    if (keys.size() + length <= kKeyBufferCodes) {
+      keys.insert(keys.end(), codes.begin() + at, codes.begin() + at + length);
+    } else {
+      all_typed = false;
+    }
+    at += length;
+  }
+  return all_typed;
+}
+
 Machine& CurrentMachine() {
   return *g_machine;
 }

@@ -14,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kos {
 
@@ -131,6 +132,8 @@ struct Machine {
   bool retrace_paced = false;
 
   // ---- keyboard buffer of key codes (extended keys: 0, scan code)
+  // It holds about as much type-ahead as the BIOS buffer did.
+  static constexpr size_t kKeyBufferCodes = 32;
   std::deque<uint8_t> keys;
 
   // ---- speaker
@@ -160,6 +163,11 @@ struct Machine {
   // Halt(1), as the front-end's start-up check ends it.
   const Fonts* Glyphs() const;
   void Touch() { ++generation; }
+  // Types the keys of codes into the keyboard buffer, one after another: an
+  // extended key's two codes (0, scan code) enter together. A key the
+  // buffer has no room for is lost, as type-ahead beyond the BIOS buffer
+  // was (without its beep). Returns false when a key was lost.
+  bool TypeKeys(const std::vector<uint8_t>& codes);
 };
 
 // The machine the platform operations act on.

@@ -199,6 +199,38 @@ TEST(HeadlessClock, TypeAheadEntersTheBufferTogether) {
   EXPECT_FALSE(KeyPressed());
 }
 
+// The buffer holds 32 codes: keys typed ahead beyond them are lost, an
+// extended key whole, as on the window and the page.
+TEST(HeadlessClock, TypeAheadBeyondTheBufferIsLost) {
+  auto repeat = [](const std::string& token, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += token;
+    return text;
+  };
+  auto codes = [](std::vector<uint8_t> first, const std::vector<uint8_t>& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+  };
+  std::vector<uint8_t> downs16;
+  for (int i = 0; i < 16; ++i) downs16.insert(downs16.end(), {0, 80});
+  const struct {
+    std::string script;
+    std::vector<uint8_t> read;  // every code the program gets
+  } cases[] = {
+      {"[" + repeat("a", 40) + "]z", codes(std::vector<uint8_t>(32, 'a'), {'z'})},
+      // No room for the two codes of Down, but for the one of b.
+      {"[" + repeat("a", 31) + "{Down}b]z", codes(std::vector<uint8_t>(31, 'a'), {'b', 'z'})},
+      {"[" + repeat("{Down}", 16) + "x]z", codes(downs16, {'z'})},
+  };
+  for (const auto& c : cases) {
+    TestMachine tm(c.script);
+    std::vector<uint8_t> got;
+    while (got.size() < c.read.size()) got.push_back(static_cast<uint8_t>(ReadKey()));
+    EXPECT_EQ(got, c.read) << c.script;
+    EXPECT_THROW(ReadKey(), HaltExit) << c.script;
+  }
+}
+
 TEST(HeadlessClock, DrainingTypeAheadNeverEatsTheNextKey) {
   TestMachine tm("[{Down}{Down}{Down}{Down}]x");
   ReadKey();

@@ -133,7 +133,7 @@ void HeadlessFrontend::TakeNext(Machine& m) {
       m.printer_status = action.status;
     }
   }
-  m.keys.insert(m.keys.end(), event.codes.begin(), event.codes.end());
+  m.TypeKeys(event.codes);
   if (!event.codes.empty()) last_taken_ms_ = clock_ms_;
   ++next_;
 }

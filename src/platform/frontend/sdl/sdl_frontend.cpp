@@ -19,9 +19,9 @@
 #include <thread>
 #include <utility>
 
-#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/fonts.h"
+#include "platform/frontend/real_time.h"
 #include "platform/frontend/sdl/sdl_keys.h"
 #include "platform/frontend/sdl/sdl_presenter.h"
 #include "platform/frontend/sdl/sdl_speaker.h"
@@ -36,7 +36,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::duration_cast;
-using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
 constexpr int kInitialWidth = 960;
@@ -47,13 +46,11 @@ constexpr int kMinimumHeight = 240;
 constexpr int kIconSize = 32;
 constexpr double kFallbackRefreshHz = 60.0;
 constexpr auto kPrintedTitleTime = std::chrono::seconds(4);
-// The keyboard buffer holds about as much type-ahead as the BIOS buffer;
-// keys beyond it are lost.
-constexpr size_t kKeyBufferCodes = 32;
 // How soon after its key press the text it types arrives at the latest.
 constexpr Uint32 kTextFollowsKeyMs = 100;
-// Clock reads in a busy wait look at the window no more often than this.
-constexpr microseconds kClockPumpInterval{1000};
+// Drawing at full speed and clock reads in a busy wait look at the window
+// no more often than this.
+constexpr double kLookIntervalMs = 1;
 // Presents coming back sooner than this part of a refresh interval, several
 // in a row, mean the display does not wait for its refresh after all.
 constexpr double kVsyncSuspectFraction = 0.5;
@@ -150,9 +147,9 @@ struct ShownState {
   bool operator==(const ShownState&) const = default;
 };
 
-class SdlFrontend : public Frontend {
+class SdlFrontend : public RealTimeFrontend {
  public:
-  SdlFrontend() = default;
+  SdlFrontend() : RealTimeFrontend(kLookIntervalMs) {}
   ~SdlFrontend() override;
   SdlFrontend(const SdlFrontend&) = delete;
   SdlFrontend& operator=(const SdlFrontend&) = delete;
@@ -161,16 +158,23 @@ class SdlFrontend : public Frontend {
   bool Open();
 
   void WaitForKey(Machine& m) override;
-  void PollKeys(Machine& m) override;
-  DateTime Now(Machine& m) override;
-  void Delay(Machine& m, int delay_ms) override;
   void SoundChanged(Machine& m) override { speaker_.SetFrequency(m.sound_hz); }
   void ShowFatalReport(Machine& m) override;
 
  private:
+  // The steps of the waits in real time.
+  double SteadyMs() const override {
+    return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+  }
+  void TakeInput(Machine& m) override { PumpEvents(m); }
+  void ShowIfDue(Machine& m) override { PresentIfDue(m); }
+  void ShowAtRefresh(Machine& m) override { PresentAtRefresh(m); }
+  void WaitForInput(Machine& m, double wait_ms) override;
+  int MillisecondsToNextPicture(Machine& m) override;
+  uint64_t ShownGeneration() const override { return shown_.generation; }
+
   void PumpEvents(Machine& m);
   void HandleEvent(Machine& m, const SDL_Event& event);
-  void DeliverKeys(Machine& m, const std::vector<uint8_t>& codes);
 
   ShownState StateAt(const Machine& m, Clock::time_point now);
   // The time until the blink or cursor phase next changes what is shown;
@@ -204,8 +208,6 @@ class SdlFrontend : public Frontend {
   Clock::duration refresh_interval_{};
   Clock::time_point epoch_ = Clock::now();
   Clock::time_point last_refresh_present_{};
-  Clock::time_point last_clock_pump_{};
-  Clock::time_point last_poll_pump_{};
   ShownState shown_;
   Clock::time_point title_until_{};  // when the printed-page title goes
   BlinkTimer blink_;
@@ -330,7 +332,7 @@ void SdlFrontend::HandleEvent(Machine& m, const SDL_Event& event) {
       KeyStroke stroke = TranslateKeyDown(key);
       drop_text_ = stroke.drop_text;
       drop_text_ms_ = event.key.timestamp;
-      DeliverKeys(m, stroke.codes);
+      m.TypeKeys(stroke.codes);
       break;
     }
     case SDL_TEXTINPUT:
@@ -341,16 +343,11 @@ void SdlFrontend::HandleEvent(Machine& m, const SDL_Event& event) {
         break;
       }
       drop_text_ = false;
-      for (uint8_t code : TranslateText(event.text.text)) DeliverKeys(m, {code});
+      m.TypeKeys(TranslateText(event.text.text));
       break;
     default:
       break;
   }
-}
-
-void SdlFrontend::DeliverKeys(Machine& m, const std::vector<uint8_t>& codes) {
-  if (codes.empty() || m.keys.size() + codes.size() > kKeyBufferCodes) return;
-  m.keys.insert(m.keys.end(), codes.begin(), codes.end());
 }
 
 void SdlFrontend::ToggleFullScreen() {
@@ -488,58 +485,27 @@ void SdlFrontend::WaitForKey(Machine& m) {
   }
 }
 
-void SdlFrontend::PollKeys(Machine& m) {
-  if (m.retrace_paced && m.generation != shown_.generation) {
-    // A frame of an animation: it is shown at the display's next refresh.
-    PumpEvents(m);
-    PresentAtRefresh(m);
-    PumpEvents(m);
+int SdlFrontend::MillisecondsToNextPicture(Machine& m) {
+  if (hidden_) return -1;
+  const auto now = Clock::now();
+  int wait_ms = MillisecondsToNextPhase(m, now);
+  if (redraw_ || m.generation != shown_.generation) {
+    auto due = duration_cast<milliseconds>(presenter_.last_present() + refresh_interval_ - now);
+    const int due_ms = static_cast<int>(std::max<long long>(1, due.count() + 1));
+    if (wait_ms < 0 || due_ms < wait_ms) wait_ms = due_ms;
+  }
+  return wait_ms;
+}
+
+void SdlFrontend::WaitForInput(Machine& m, double wait_ms) {
+  // SDL waits whole milliseconds and may wake one late: the wait ends a
+  // millisecond early, and the last two are slept exactly.
+  if (wait_ms < 2) {
+    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(wait_ms));
     return;
   }
-  // Drawing at full speed (a worksheet) looks at the window now and then.
-  auto now = Clock::now();
-  if (now - last_poll_pump_ >= kClockPumpInterval) {
-    last_poll_pump_ = now;
-    PumpEvents(m);
-    PresentIfDue(m);
-  }
-}
-
-DateTime SdlFrontend::Now(Machine& m) {
-  auto steady = Clock::now();
-  if (steady - last_clock_pump_ >= kClockPumpInterval) {
-    last_clock_pump_ = steady;
-    PumpEvents(m);
-    PresentIfDue(m);
-  }
-  return SystemLocalTime();
-}
-
-void SdlFrontend::Delay(Machine& m, int delay_ms) {
-  const auto deadline = Clock::now() + milliseconds(delay_ms);
-  PumpEvents(m);
-  PresentIfDue(m);
-  for (;;) {
-    auto now = Clock::now();
-    if (now >= deadline) break;
-    auto left = duration_cast<milliseconds>(deadline - now);
-    if (left.count() < 2) {
-      std::this_thread::sleep_until(deadline);
-      break;
-    }
-    long long wait_ms = left.count() - 1;
-    // Wake for the next blink phase or a picture that is due.
-    int phase_ms = hidden_ ? -1 : MillisecondsToNextPhase(m, now);
-    if (phase_ms >= 0) wait_ms = std::min<long long>(wait_ms, std::max(1, phase_ms));
-    if (!hidden_ && (redraw_ || m.generation != shown_.generation)) {
-      auto due = duration_cast<milliseconds>(presenter_.last_present() + refresh_interval_ - now);
-      wait_ms = std::min<long long>(wait_ms, std::max<long long>(1, due.count() + 1));
-    }
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(wait_ms)) != 0) HandleEvent(m, event);
-    PumpEvents(m);
-    PresentIfDue(m);
-  }
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(wait_ms) - 1) != 0) HandleEvent(m, event);
   PumpEvents(m);
 }
 

@@ -27,10 +27,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/fonts.h"
+#include "platform/frontend/real_time.h"
 #include "platform/frontend/web/web_keys.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
@@ -88,9 +88,6 @@ constexpr char kProgramFolder[] = "/kosmora";
 // Where the page's data package puts the shipped data files.
 constexpr char kDataFolder[] = "/kosmora-data";
 
-// The keyboard buffer holds about as much type-ahead as the BIOS buffer;
-// keys beyond it are lost.
-constexpr size_t kKeyBufferCodes = 32;
 // Drawing at full speed gives the page a turn this often.
 constexpr double kTurnIntervalMs = 15;
 
@@ -147,21 +144,36 @@ class DownloadSink : public PrinterSink {
   int page_count_ = 0;
 };
 
-class WebFrontend : public Frontend {
+class WebFrontend : public RealTimeFrontend {
  public:
+  WebFrontend() : RealTimeFrontend(kTurnIntervalMs) {}
   void WaitForKey(Machine& m) override;
-  void PollKeys(Machine& m) override;
-  DateTime Now(Machine& m) override;
-  void Delay(Machine& m, int delay_ms) override;
   void SoundChanged(Machine& m) override { kos_sound(m.sound_hz); }
   void ShowFatalReport(Machine& m) override;
 
  private:
+  // The steps of the waits in real time.
+  double SteadyMs() const override { return NowMs(); }
+  void TakeInput(Machine& m) override { TakeKeys(m); }
+  void ShowIfDue(Machine& m) override { Show(m); }
+  void ShowAtRefresh(Machine& m) override {
+    kos_next_refresh();
+    Show(m);
+  }
+  void GiveTurn(Machine& m) override {
+    kos_give_turn();
+    TakeKeys(m);
+  }
+  void WaitForInput(Machine& m, double wait_ms) override {
+    kos_sleep(static_cast<int>(wait_ms + 0.999));
+    TakeKeys(m);
+  }
+  int MillisecondsToNextPicture(Machine& m) override { return MillisecondsToNextPhase(m); }
+  uint64_t ShownGeneration() const override { return shown_generation_; }
+
   void TakeKeys(Machine& m);
   // Shows what the machine shows now, when it differs from the screen.
   void Show(Machine& m);
-  // Gives the page a turn when the last one is long enough ago.
-  void TurnIfDue(Machine& m);
   // Milliseconds since the display started, which the blinking counts from.
   int64_t ElapsedMs() const { return static_cast<int64_t>(NowMs() - epoch_ms_); }
   int MillisecondsToNextPhase(const Machine& m) { return blink_.UntilNextChange(m, ElapsedMs()); }
@@ -172,7 +184,6 @@ class WebFrontend : public Frontend {
   int margin_ = -1;
   uint64_t shown_generation_ = ~uint64_t{0};
   double epoch_ms_ = NowMs();
-  double last_turn_ms_ = NowMs();
 };
 
 void WebFrontend::TakeKeys(Machine& m) {
@@ -187,8 +198,7 @@ void WebFrontend::TakeKeys(Machine& m) {
     KeyStroke stroke = TranslateBrowserKey(
         std::string_view(event).substr(0, first),
         std::string_view(event).substr(first + 1, second - first - 1), modifiers);
-    if (stroke.codes.empty() || m.keys.size() + stroke.codes.size() > kKeyBufferCodes) continue;
-    m.keys.insert(m.keys.end(), stroke.codes.begin(), stroke.codes.end());
+    m.TypeKeys(stroke.codes);
   }
 }
 
@@ -207,16 +217,6 @@ void WebFrontend::Show(Machine& m) {
            changed.h, margin);
 }
 
-void WebFrontend::TurnIfDue(Machine& m) {
-  TakeKeys(m);
-  double now = NowMs();
-  if (now - last_turn_ms_ < kTurnIntervalMs) return;
-  Show(m);
-  kos_give_turn();
-  last_turn_ms_ = NowMs();
-  TakeKeys(m);
-}
-
 void WebFrontend::WaitForKey(Machine& m) {
   TakeKeys(m);
   if (!m.keys.empty()) return;
@@ -230,43 +230,7 @@ void WebFrontend::WaitForKey(Machine& m) {
     kos_set_waiting(0);
     TakeKeys(m);
   }
-  last_turn_ms_ = NowMs();
-}
-
-void WebFrontend::PollKeys(Machine& m) {
-  if (m.retrace_paced && m.generation != shown_generation_) {
-    // A frame of an animation: it is shown at the display's next refresh.
-    TakeKeys(m);
-    kos_next_refresh();
-    Show(m);
-    last_turn_ms_ = NowMs();
-    TakeKeys(m);
-    return;
-  }
-  TurnIfDue(m);
-}
-
-DateTime WebFrontend::Now(Machine& m) {
-  TurnIfDue(m);
-  return SystemLocalTime();
-}
-
-void WebFrontend::Delay(Machine& m, int delay_ms) {
-  const double deadline = NowMs() + delay_ms;
-  Show(m);
-  for (;;) {
-    double left = deadline - NowMs();
-    if (left <= 0) break;
-    // Wake for the next blink phase too.
-    int wait_ms = static_cast<int>(left + 0.999);
-    int phase_ms = MillisecondsToNextPhase(m);
-    if (phase_ms >= 0 && phase_ms < wait_ms) wait_ms = std::max(1, phase_ms);
-    kos_sleep(wait_ms);
-    TakeKeys(m);
-    Show(m);
-  }
-  last_turn_ms_ = NowMs();
-  TakeKeys(m);
+  LookedNow();
 }
 
 void WebFrontend::ShowFatalReport(Machine& m) {
