@@ -243,5 +243,89 @@ TEST_F(WindowTest, AWorksheetIsNotHeldToTheRefreshButAnAnimationShowsEveryFrame)
   EXPECT_GE(counts[0], kSteps) << "an animation frame was not shown";
 }
 
+// The title of the window named KOSMORA..., read on a connection of its own.
+std::string WindowTitle() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return "";
+  XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+  ::Window root = DefaultRootWindow(display);
+  ::Window parent = 0;
+  ::Window* children = nullptr;
+  unsigned int count = 0;
+  std::string title;
+  if (XQueryTree(display, root, &root, &parent, &children, &count) != 0) {
+    for (unsigned int i = 0; i < count && title.empty(); ++i) {
+      char* name = nullptr;
+      if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
+        if (std::string(name).rfind("KOSMORA", 0) == 0) title = name;
+        XFree(name);
+      }
+    }
+    if (children != nullptr) XFree(children);
+  }
+  XSetErrorHandler(previous);
+  XCloseDisplay(display);
+  return title;
+}
+
+void PushF12() {
+  SDL_Event press{};
+  press.type = SDL_KEYDOWN;
+  press.key.keysym.sym = SDLK_F12;
+  press.key.keysym.scancode = SDL_SCANCODE_F12;
+  SDL_PushEvent(&press);
+}
+
+std::string recording_title;
+
+// F12, a few frames of drawing, F12 again, then the window's close.
+void RecordSomeFrames() {
+  int driver = kDetect;
+  int mode = 0;
+  InitGraph(driver, mode, "");
+  std::thread helper([] {
+    std::this_thread::sleep_for(500ms);
+    PushF12();
+    std::this_thread::sleep_for(800ms);
+    recording_title = WindowTitle();
+    PushF12();
+    std::this_thread::sleep_for(300ms);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
+  helper.detach();
+  for (int i = 0;; ++i) {
+    PutPixel(10 + i % 600, 100 + i / 600, 15);
+    Delay(20);
+  }
+}
+
+TEST_F(WindowTest, F12RecordsWhatTheWindowShowsIntoTheDocumentsFolder) {
+  const std::filesystem::path home =
+      std::filesystem::temp_directory_path() / ("kosmora-window-home-" + std::to_string(getpid()));
+  std::filesystem::create_directories(home);
+  const char* old_home = std::getenv("HOME");
+  const std::string saved_home = old_home ? old_home : "";
+  setenv("HOME", home.c_str(), 1);
+  std::string err;
+  EXPECT_EQ(Run(RecordSomeFrames, err), 0) << err;
+  setenv("HOME", saved_home.c_str(), 1);
+  EXPECT_EQ(recording_title, "KOSMORA - recording (F12 stops)");
+  const std::filesystem::path gif = home / "Documents" / "KOSMORA" / "kosmora-0001.gif";
+  EXPECT_TRUE(std::filesystem::exists(gif)) << err;
+  // A GIF of the graphics screen, with frames of the drawing.
+  std::string head(13, '\0');
+  if (FILE* f = std::fopen(gif.c_str(), "rb")) {
+    EXPECT_EQ(std::fread(head.data(), 1, head.size(), f), head.size());
+    std::fclose(f);
+  }
+  EXPECT_EQ(head.substr(0, 6), "GIF89a");
+  EXPECT_EQ(static_cast<uint8_t>(head[6]) | static_cast<uint8_t>(head[7]) << 8, 640);
+  EXPECT_EQ(static_cast<uint8_t>(head[8]) | static_cast<uint8_t>(head[9]) << 8, 480);
+  EXPECT_GT(std::filesystem::file_size(gif), 1000u);
+  std::filesystem::remove_all(home);
+}
+
 }  // namespace
 }  // namespace kos

@@ -48,11 +48,15 @@ std::string XdgDocumentsFolder(const std::string& home) {
 
 }  // namespace
 
-std::string WindowPrinterDestination() {
+std::string WindowDocumentsFolder() {
   const std::string home = HomeFolder();
   std::string documents = XdgDocumentsFolder(home);
   if (documents.empty()) documents = home + "/Documents";
-  return kVirtualPrinterPrefix + documents + "/KOSMORA";
+  return documents + "/KOSMORA";
+}
+
+std::string WindowPrinterDestination() {
+  return kVirtualPrinterPrefix + WindowDocumentsFolder();
 }
 
 bool DisplayNamed() {

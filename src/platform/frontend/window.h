@@ -37,6 +37,8 @@ bool DisplayNamed();
 // user's documents folder (XDG_DOCUMENTS_DIR of the user's user-dirs.dirs,
 // else ~/Documents), sub-folder KOSMORA.
 std::string WindowPrinterDestination();
+// That folder itself: the window's recordings go there too.
+std::string WindowDocumentsFolder();
 
 // Runs the program in the window: without a display, says so and returns
 // kExitNoDisplay before loading anything.

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -25,6 +26,8 @@
 #include "platform/frontend/sdl/sdl_keys.h"
 #include "platform/frontend/sdl/sdl_presenter.h"
 #include "platform/frontend/sdl/sdl_speaker.h"
+#include "platform/frontend/window.h"
+#include "platform/gif_recorder.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
 #include "platform/printer_sink.h"
@@ -161,6 +164,12 @@ class SdlFrontend : public RealTimeFrontend {
   void SoundChanged(Machine& m) override { speaker_.SetFrequency(m.sound_hz); }
   void ShowFatalReport(Machine& m) override;
 
+  // F12: starts recording what the window shows into the documents
+  // folder's KOSMORA, or stops it.
+  void ToggleRecording(Machine& m);
+  // Completes a recording under way (at the end of the program).
+  void FinishRecording();
+
  private:
   // The steps of the waits in real time.
   double SteadyMs() const override {
@@ -211,6 +220,17 @@ class SdlFrontend : public RealTimeFrontend {
   ShownState shown_;
   Clock::time_point title_until_{};  // when the printed-page title goes
   BlinkTimer blink_;
+
+  // The title when nothing else is said for a while.
+  const char* BaseTitle() const {
+    return recorder_ ? "KOSMORA - recording (F12 stops)" : "KOSMORA";
+  }
+  // Says text in the title for a few seconds ("KOSMORA - text").
+  void SayInTitle(const std::string& text);
+  // Shows what the recorder has to say: each file written, or its fault
+  // (which ends the recording).
+  void TakeRecorderReports();
+  std::unique_ptr<GifRecorder> recorder_;
 };
 
 SdlFrontend::~SdlFrontend() {
@@ -265,13 +285,59 @@ void SdlFrontend::PumpEvents(Machine& m) {
   while (SDL_PollEvent(&event)) HandleEvent(m, event);
   // A page printed to a folder: the title says where it went, for a while.
   if (!m.printed_page.empty()) {
-    SDL_SetWindowTitle(window_, ("KOSMORA - printed " + m.printed_page).c_str());
+    SayInTitle("printed " + m.printed_page);
     m.printed_page.clear();
-    title_until_ = Clock::now() + kPrintedTitleTime;
   } else if (title_until_ != Clock::time_point{} && Clock::now() >= title_until_) {
-    SDL_SetWindowTitle(window_, "KOSMORA");
+    SDL_SetWindowTitle(window_, BaseTitle());
     title_until_ = Clock::time_point{};
   }
+}
+
+void SdlFrontend::SayInTitle(const std::string& text) {
+  SDL_SetWindowTitle(window_, ("KOSMORA - " + text).c_str());
+  title_until_ = Clock::now() + kPrintedTitleTime;
+}
+
+void SdlFrontend::ToggleRecording(Machine& m) {
+  const int64_t now_ms = duration_cast<milliseconds>(Clock::now() - epoch_).count();
+  if (recorder_) {
+    recorder_->Stop(now_ms);
+    TakeRecorderReports();
+    recorder_.reset();
+    if (title_until_ == Clock::time_point{}) SDL_SetWindowTitle(window_, BaseTitle());
+    return;
+  }
+  const std::string folder = WindowDocumentsFolder();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  recorder_ = std::make_unique<GifRecorder>(folder);
+  SDL_SetWindowTitle(window_, BaseTitle());
+  title_until_ = Clock::time_point{};
+  // The picture as it is now is the recording's first frame.
+  recorder_->Show(m, {shown_.blink_on, shown_.cursor_on}, now_ms);
+  TakeRecorderReports();
+}
+
+void SdlFrontend::TakeRecorderReports() {
+  if (!recorder_) return;
+  for (const GifRecorder::Report& report : recorder_->TakeReports()) {
+    if (report.error) {
+      std::fprintf(stderr, "kosmora: recording stopped: %s\n", report.text.c_str());
+      recorder_.reset();
+      SayInTitle("recording stopped: " + report.text);
+      return;
+    }
+    SayInTitle("recorded " + report.text);
+  }
+}
+
+void SdlFrontend::FinishRecording() {
+  if (!recorder_) return;
+  recorder_->Stop(duration_cast<milliseconds>(Clock::now() - epoch_).count());
+  for (const GifRecorder::Report& report : recorder_->TakeReports())
+    std::fprintf(stderr, "kosmora: %s%s\n", report.error ? "recording stopped: " : "recorded ",
+                 report.text.c_str());
+  recorder_.reset();
 }
 
 void SdlFrontend::HandleEvent(Machine& m, const SDL_Event& event) {
@@ -327,6 +393,11 @@ void SdlFrontend::HandleEvent(Machine& m, const SDL_Event& event) {
         if (event.key.repeat == 0) ToggleFullScreen();
         drop_text_ = true;
         drop_text_ms_ = event.key.timestamp;
+        break;
+      }
+      if (key.sym == SDLK_F12 && (key.mod & (KMOD_ALT | KMOD_CTRL | KMOD_SHIFT)) == 0) {
+        // No screen of the program reads F12: it is the recorder's.
+        if (event.key.repeat == 0) ToggleRecording(m);
         break;
       }
       KeyStroke stroke = TranslateKeyDown(key);
@@ -419,6 +490,11 @@ void SdlFrontend::Present(Machine& m, const ShownState& state, bool at_refresh) 
   presenter_.Present(m, state.blink_on, state.cursor_on, redraw_, at_refresh);
   shown_ = state;
   redraw_ = false;
+  if (recorder_) {
+    recorder_->Show(m, {state.blink_on, state.cursor_on},
+                    duration_cast<milliseconds>(presenter_.last_present() - epoch_).count());
+    TakeRecorderReports();
+  }
 }
 
 void SdlFrontend::PresentIfDue(Machine& m) {
@@ -534,7 +610,10 @@ int RunSdlWindow(void (*program)(), const char* printer) {
   machine.fonts = fonts;
   machine.printer = MakePrinterSink(printer);
   machine.frontend = &frontend;
-  return RunOnMachine(machine, program);
+  const int status = RunOnMachine(machine, program);
+  // A recording cut by the end of the program is completed.
+  frontend.FinishRecording();
+  return status;
 }
 
 }  // namespace kos
