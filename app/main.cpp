@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <sys/stat.h>
+#endif
+
 #include "planet_finder.h"
 #include "platform/frontend/headless/headless.h"
 #include "platform/frontend/usage.h"
@@ -31,6 +36,12 @@ int Print(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+  // Under node the WebAssembly run time's own umask starts at 0777, which
+  // would give every new file (the setup file) mode 0000: take the
+  // process's, so that new files get the modes they get natively.
+  umask(static_cast<mode_t>(EM_ASM_INT({ return process.umask(); })));
+#endif
   std::vector<std::string> args(argv + 1, argv + argc);
   bool here = !args.empty() && args[0] == "--here";
   if (here) args.erase(args.begin());

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The WebAssembly build under node against the native program: the same key
 # scripts from fresh folders give the same screens (text, attributes, state
-# and pixels), exit statuses and setup file, and --positions the same table;
+# and pixels), exit statuses and setup file (bytes and mode), and --positions
+# the same table;
 # the page's PDF pages of the program's printer streams the same; then the
 # command-line checks of tests/cli and a sample of the accuracy check run
 # on the WebAssembly build.
@@ -41,6 +42,10 @@ for c in "${cases[@]}"; do
   w="$work/$name.web" n="$work/$name.native"
   cmp -s "$w/status" "$n/status" || say "$name: status $(cat "$w/status"), native $(cat "$n/status")"
   cmp -s "$w/kosetup4.1" "$n/kosetup4.1" || say "$name: the setup files differ"
+  if [ -e "$n/kosetup4.1" ]; then
+    modes="$(stat -c %a "$w/kosetup4.1" 2>&1) $(stat -c %a "$n/kosetup4.1")"
+    [ "${modes% *}" = "${modes#* }" ] || say "$name: the setup file's mode is ${modes% *}, native ${modes#* }"
+  fi
   [ -n "$(ls "$n/snap")" ] || say "$name: no snapshots"
   for f in "$n"/snap/*; do
     base="$(basename "$f")"
