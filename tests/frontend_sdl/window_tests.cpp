@@ -2,7 +2,8 @@
 // a blinking cursor shows a picture only at each phase of the cursor, and
 // none while it is hidden; a worksheet draws at full speed, an animation
 // shows every frame. The counts come from the window's own report of the
-// pictures it has shown (SIGUSR1).
+// pictures it has shown (SIGUSR1). On a laptop's screen the first window
+// leaves room around it.
 #include <SDL.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -75,7 +76,7 @@ class WindowTest : public ::testing::Test {
       dup2(null, 2);
       std::string fd = std::to_string(fds[1]);
       // -noreset: the display stays up between the windows of one test.
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "1024x768x24",
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", screen_.c_str(),
              static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -110,6 +111,7 @@ class WindowTest : public ::testing::Test {
     return status;
   }
 
+  std::string screen_ = "1024x768x24";  // the virtual display's size and depth
   pid_t xvfb_ = -1;
   std::string display_;
   std::string printer_;
@@ -119,6 +121,40 @@ class WindowTest : public ::testing::Test {
 // case that is being destroyed while the tree is walked is no failure.
 int IgnoreXError(Display*, XErrorEvent*) {
   return 0;
+}
+
+// The place and size of the window named KOSMORA, as X has it; false when
+// there is none.
+struct WindowPlace {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+bool FindWindowPlace(WindowPlace& place) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+  ::Window root = DefaultRootWindow(display);
+  ::Window parent = 0;
+  ::Window* children = nullptr;
+  unsigned int count = 0;
+  bool found = false;
+  if (XQueryTree(display, root, &root, &parent, &children, &count) != 0) {
+    for (unsigned int i = 0; i < count && !found; ++i) {
+      char* name = nullptr;
+      if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
+        XWindowAttributes attributes{};
+        if (std::string(name) == "KOSMORA" &&
+            XGetWindowAttributes(display, children[i], &attributes) != 0) {
+          place = {attributes.x, attributes.y, attributes.width, attributes.height};
+          found = true;
+        }
+        XFree(name);
+      }
+    }
+    if (children != nullptr) XFree(children);
+  }
+  XSetErrorHandler(previous);
+  XCloseDisplay(display);
+  return found;
 }
 
 // Unmaps (hides) or maps the window named KOSMORA on its own connection to
@@ -325,6 +361,40 @@ TEST_F(WindowTest, F12RecordsWhatTheWindowShowsIntoTheDocumentsFolder) {
   EXPECT_EQ(static_cast<uint8_t>(head[8]) | static_cast<uint8_t>(head[9]) << 8, 480);
   EXPECT_GT(std::filesystem::file_size(gif), 1000u);
   std::filesystem::remove_all(home);
+}
+
+// A laptop's screen, 1366 x 768.
+class LaptopWindowTest : public WindowTest {
+ protected:
+  LaptopWindowTest() { screen_ = "1366x768x24"; }
+};
+
+bool window_found = false;
+WindowPlace window_place;
+
+void FindWindowAndClose() {
+  ClrScr();
+  std::thread helper([] {
+    std::this_thread::sleep_for(1000ms);  // the window is up and drawn
+    window_found = FindWindowPlace(window_place);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
+  helper.detach();
+  ReadKey();
+}
+
+TEST_F(LaptopWindowTest, TheFirstWindowLeavesRoomOnTheScreen) {
+  // 640 x 480, the largest whole multiple within 90 % of the screen's 768
+  // rows, centred; 960 x 720 filled it to its last rows.
+  std::string err;
+  ASSERT_EQ(Run(FindWindowAndClose, err), 0) << err;
+  ASSERT_TRUE(window_found);
+  EXPECT_EQ(window_place.width, 640);
+  EXPECT_EQ(window_place.height, 480);
+  EXPECT_EQ(window_place.x, (1366 - 640) / 2);
+  EXPECT_EQ(window_place.y, (768 - 480) / 2);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "platform/frontend/sdl/sdl_keys.h"
 #include "platform/frontend/sdl/sdl_presenter.h"
 #include "platform/frontend/sdl/sdl_speaker.h"
+#include "platform/frontend/sdl/window_size.h"
 #include "platform/frontend/window.h"
 #include "platform/gif_recorder.h"
 #include "platform/machine.h"
@@ -41,11 +42,9 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::duration_cast;
 using std::chrono::milliseconds;
 
-constexpr int kInitialWidth = 960;
-constexpr int kInitialHeight = 720;
-// Below this the picture is too small to read.
-constexpr int kMinimumWidth = 320;
-constexpr int kMinimumHeight = 240;
+// The first window where the display does not tell its usable area.
+constexpr int kFallbackWidth = 960;
+constexpr int kFallbackHeight = 720;
 constexpr int kIconSize = 32;
 constexpr double kFallbackRefreshHz = 60.0;
 constexpr auto kPrintedTitleTime = std::chrono::seconds(4);
@@ -73,6 +72,19 @@ bool InitVideo() {
     if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
   }
   return false;
+}
+
+// The first window: sized for the usable area of the first display (less
+// its panels and docks) and centred in it; 960 x 720 centred on a display
+// that does not tell its usable area.
+SDL_Rect FirstWindowPlace() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+    return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kFallbackWidth, kFallbackHeight};
+  }
+  const WindowSize size = FirstWindowSize(usable.w, usable.h);
+  return {usable.x + (usable.w - size.width) / 2, usable.y + (usable.h - size.height) / 2,
+          size.width, size.height};
 }
 
 // SIGUSR1 asks the window to say on standard error how many pictures it
@@ -251,13 +263,13 @@ bool SdlFrontend::Open() {
       std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0) {
     return false;
   }
-  window_ =
-      SDL_CreateWindow("KOSMORA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kInitialWidth,
-                       kInitialHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  const SDL_Rect place = FirstWindowPlace();
+  window_ = SDL_CreateWindow("KOSMORA", place.x, place.y, place.w, place.h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return false;
   if (!presenter_.Open(window_)) return false;
   // After the renderer, which may have made the window anew for its kind.
-  SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
+  SDL_SetWindowMinimumSize(window_, kMinimumWindowWidth, kMinimumWindowHeight);
   std::vector<uint32_t> icon = IconPixels();
   SDL_Surface* icon_surface = SDL_CreateRGBSurfaceWithFormatFrom(
       icon.data(), kIconSize, kIconSize, 32, kIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
@@ -360,10 +372,10 @@ void SdlFrontend::HandleEvent(Machine& m, const SDL_Event& event) {
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           // Without a window manager nobody else keeps the smallest size.
-          if (!own_full_screen_ &&
-              (event.window.data1 < kMinimumWidth || event.window.data2 < kMinimumHeight)) {
-            SDL_SetWindowSize(window_, std::max(event.window.data1, kMinimumWidth),
-                              std::max(event.window.data2, kMinimumHeight));
+          if (!own_full_screen_ && (event.window.data1 < kMinimumWindowWidth ||
+                                    event.window.data2 < kMinimumWindowHeight)) {
+            SDL_SetWindowSize(window_, std::max(event.window.data1, kMinimumWindowWidth),
+                              std::max(event.window.data2, kMinimumWindowHeight));
           }
           redraw_ = true;
           break;
