@@ -29,7 +29,7 @@ manpage="$usr/share/man/man6/kosmora.6"
 for f in bin/kosmora share/kosmora/help.txt share/kosmora/kostars.txt share/kosmora/kolines.txt \
   share/applications/kosmora.desktop share/icons/hicolor/scalable/apps/kosmora.svg \
   share/icons/hicolor/48x48/apps/kosmora.png share/icons/hicolor/256x256/apps/kosmora.png \
-  share/man/man6/kosmora.6 share/doc/kosmora/teachers-guide.md; do
+  share/man/man6/kosmora.6 share/doc/kosmora/teachers-guide.md share/doc/kosmora/copyright; do
   [ -f "$usr/$f" ] || complain "not installed: $f"
 done
 [ -x "$installed" ] || complain "the program is not executable"

@@ -73,7 +73,7 @@ for f in usr/bin/kosmora usr/share/kosmora/help.txt usr/share/kosmora/kostars.tx
   usr/share/icons/hicolor/scalable/apps/kosmora.svg \
   usr/share/icons/hicolor/48x48/apps/kosmora.png \
   usr/share/icons/hicolor/256x256/apps/kosmora.png usr/share/man/man6/kosmora.6.gz \
-  usr/share/doc/kosmora/changelog.gz; do
+  usr/share/doc/kosmora/changelog.gz usr/share/doc/kosmora/copyright; do
   grep -qxF "./$f" <<<"$contents" || complain "the package lacks /$f"
 done
 # Every module the build makes (beside the program).
@@ -89,6 +89,15 @@ done
 dpkg-deb -x "$deb" "$work/unpacked"
 zcat "$work/unpacked/usr/share/man/man6/kosmora.6.gz" | cmp -s - "$src/docs/kosmora.6" ||
   complain "the packaged manual page is not docs/kosmora.6"
+# The copyright file in Debian's machine-readable format, the program's
+# code under the MIT licence (its Expat text) as LICENSE says.
+copyright="$work/unpacked/usr/share/doc/kosmora/copyright"
+cmp -s "$copyright" "$src/docs/copyright" || complain "the packaged copyright file is not docs/copyright"
+head -1 "$copyright" 2>/dev/null |
+  grep -qxF "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ||
+  complain "the copyright file is not in the machine-readable format"
+grep -qxF "License: Expat" "$copyright" 2>/dev/null || complain "the copyright file has no Expat licence"
+grep -qxF "MIT License" "$src/LICENSE" || complain "LICENSE is not the MIT licence"
 zcat "$work/unpacked/usr/share/doc/kosmora/changelog.gz" | head -1 |
   grep -qxF "kosmora ($version) unstable; urgency=medium" || complain "the changelog's first line"
 if ! out="$(desktop-file-validate "$work/unpacked/usr/share/applications/kosmora.desktop" 2>&1)" ||
