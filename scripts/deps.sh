@@ -12,7 +12,7 @@ case "${1:-run}" in
 esac
 if [ "${1:-run}" = test ]; then
   want+=(libgtest-dev libbenchmark-dev xvfb python3 python3-ephem xplanet x11-utils
-    desktop-file-utils man-db clang libclang-rt-14-dev poppler-utils)
+    desktop-file-utils man-db clang libclang-rt-14-dev poppler-utils lintian)
 fi
 # The WebAssembly build: emscripten (with node), the stb codecs that
 # stand in for zlib and libpng there, and apt's source tools for giflib's

@@ -84,6 +84,26 @@ for module in $built; do
     complain "the package lacks the module $module"
 done
 
+# lintian, where it is installed, with its informational tags (-I): no
+# error, no warning, no hardening tag, no needless section (the sanitizer and fuzzing builds are
+# not hardened, nor is a build with KOSMORA_HARDEN off). A build configured
+# for /usr/local puts the modules in usr/lib/kosmora, for which CPack adds
+# ldconfig calls to the maintainer scripts that nothing needs (they are in
+# no folder of the loader's); the package of scripts/package.sh, made for
+# /usr, has them in the multiarch folder and no such scripts.
+if ! command -v lintian >/dev/null; then
+  echo "package: no lintian here, the package is not checked with it"
+elif grep -qE '^KOSMORA_(SANITIZE|FUZZ):BOOL=ON|^KOSMORA_HARDEN:BOOL=OFF' "$build/CMakeCache.txt"; then
+  echo "package: not a hardened build, lintian left out"
+else
+  suppress=()
+  grep -qE '^\./usr/lib/kosmora/' <<<"$contents" && suppress=(--suppress-tags maintscript-calls-ldconfig)
+  status=0
+  lintian -I --tag-display-limit 0 "${suppress[@]}" "$deb" >"$work/lintian.log" 2>&1 || status=$?
+  bad="$(grep -E '^[EW]: |hardening|unneeded-section' "$work/lintian.log")"
+  [ -z "$bad" ] && [ "$status" -eq 0 ] || complain "lintian (status $status): $(cat "$work/lintian.log")"
+fi
+
 # The package's own files: the manual page and the changelog compressed as
 # Debian wants them, the menu entry valid, the program running.
 dpkg-deb -x "$deb" "$work/unpacked"
