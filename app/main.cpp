@@ -1,7 +1,8 @@
 // kosmora: the window by default (--printer DEST for its printer port, else
 // every page as PDF and PNG in the documents folder's KOSMORA);
 // --headless for tests and batch use;
-// --positions DATE for a table of positions; --help, --version.
+// --positions DATE for a table of positions; --events for a table of
+// events; --help, --version.
 // A leading --here keeps the installed program in the current folder.
 #include <cstdio>
 #include <string>
@@ -66,5 +67,6 @@ int main(int argc, char** argv) {
     if (args.size() != 2) return Usage();
     return kos::PrintPositions(args[1]);
   }
+  if (args[0] == "--events") return kos::PrintEvents({args.begin() + 1, args.end()});
   return Usage();
 }

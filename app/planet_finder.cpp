@@ -13,6 +13,7 @@
 #include "astro/orbits.h"
 #include "astro/positions.h"
 #include "platform/chars.h"
+#include "views/events_table.h"
 
 namespace kos {
 
@@ -26,34 +27,6 @@ bool AllDigits(const std::string& text, size_t from, size_t count) {
     if (!kos::IsDigit(text[k])) return false;
   }
   return true;
-}
-
-// YYYY-MM-DD at 0 h (a year of 1 to 5 digits, with a minus sign before 1
-// AD in astronomical numbering), a date that exists in its calendar.
-bool ParseCalendarDate(const std::string& text, JulianDay& jd) {
-  const size_t sign = text.starts_with('-') ? 1 : 0;
-  const size_t dash = text.find('-', sign);
-  if (dash == std::string::npos || dash - sign > 5 || text.size() != dash + 6 ||
-      text[dash + 3] != '-' || !AllDigits(text, sign, dash - sign) ||
-      !AllDigits(text, dash + 1, 2) || !AllDigits(text, dash + 4, 2)) {
-    return false;
-  }
-  const long year = std::strtol(text.c_str() + sign, nullptr, 10) * (sign ? -1 : 1);
-  const long month = std::strtol(text.c_str() + dash + 1, nullptr, 10);
-  const long day = std::strtol(text.c_str() + dash + 4, nullptr, 10);
-  if (year < INT16_MIN || year > INT16_MAX || month < 1 || month > 12 || day < 1 || day > 31) {
-    return false;
-  }
-  jd = DateToJulianDay(static_cast<int16_t>(year), static_cast<int16_t>(month),
-                       static_cast<double>(day));
-  if (jd < kMinJD) return false;
-  // A date that does not exist (30 February, 10 October 1582) does not come
-  // back from its Julian Day.
-  int16_t y = 0;
-  int16_t mo = 0;
-  int16_t d = 0;
-  JulianDayToDate(jd, y, mo, d);
-  return y == year && mo == month && d == day;
 }
 
 // A Julian Day written with a decimal point: 2451545.0, 2451545., .5.
@@ -117,6 +90,23 @@ int PrintPositions(const std::string& date) {
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "kosmora: --positions: cannot write the table: %s\n",
                  std::strerror(errno));
+    return 74;
+  }
+  return 0;
+}
+
+int PrintEvents(const std::vector<std::string>& args) {
+  JulianDay from = 0.0;
+  JulianDay to = 0.0;
+  const std::string problem = EventsRange(args, from, to);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "kosmora: --events: %s\n", problem.c_str());
+    return 64;
+  }
+  // A table that could not be written (a full disk, a closed pipe) is an
+  // error, not a success.
+  if (!WriteEventsTable(from, to, stdout) || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "kosmora: --events: cannot write the table: %s\n", std::strerror(errno));
     return 74;
   }
   return 0;

@@ -1,6 +1,8 @@
 #include "astro/calendar.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace kos {
 
@@ -30,6 +32,14 @@ void DateOfDayNumber(double z, double& year, double& month, double& day) {
 int16_t WrapToInt16(double x) {
   if (!std::isfinite(x)) return 0;
   return static_cast<int16_t>(static_cast<int32_t>(std::fmod(x, 65536.0)));
+}
+
+bool AllDigits(std::string_view text, size_t from, size_t count) {
+  if (count == 0 || from + count > text.size()) return false;
+  for (size_t k = from; k < from + count; ++k) {
+    if (text[k] < '0' || text[k] > '9') return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -84,6 +94,35 @@ void JulianDayToDate(JulianDay jd, int16_t& year, int16_t& month, int16_t& day) 
   year = WrapToInt16(y);
   month = WrapToInt16(m);
   day = WrapToInt16(d);
+}
+
+bool ParseCalendarDate(std::string_view view, JulianDay& jd) {
+  const std::string text(view);
+  const size_t sign = text.starts_with('-') ? 1 : 0;
+  const size_t dash = text.find('-', sign);
+  if (dash == std::string::npos || dash - sign > 5 || text.size() != dash + 6 ||
+      text[dash + 3] != '-' || !AllDigits(text, sign, dash - sign) ||
+      !AllDigits(text, dash + 1, 2) || !AllDigits(text, dash + 4, 2)) {
+    return false;
+  }
+  const long year = std::strtol(text.c_str() + sign, nullptr, 10) * (sign ? -1 : 1);
+  const long month = std::strtol(text.c_str() + dash + 1, nullptr, 10);
+  const long day = std::strtol(text.c_str() + dash + 4, nullptr, 10);
+  if (year < INT16_MIN || year > INT16_MAX || month < 1 || month > 12 || day < 1 || day > 31) {
+    return false;
+  }
+  const JulianDay value = DateToJulianDay(static_cast<int16_t>(year), static_cast<int16_t>(month),
+                                          static_cast<double>(day));
+  if (value < kMinJD) return false;
+  // A date that does not exist (30 February, 10 October 1582) does not come
+  // back from its Julian Day.
+  int16_t y = 0;
+  int16_t mo = 0;
+  int16_t d = 0;
+  JulianDayToDate(value, y, mo, d);
+  if (y != year || mo != month || d != day) return false;
+  jd = value;
+  return true;
 }
 
 }  // namespace kos

@@ -40,4 +40,11 @@ JulianDay DateToJulianDay(int16_t year, int16_t month, double day);
 //   first of the next month.
 void JulianDayToDate(JulianDay jd, int16_t& year, int16_t& month, int16_t& day);
 
+// Reads YYYY-MM-DD at 0 h: a year of 1 to 5 digits, with a minus sign
+// before 1 AD (astronomical numbering), a month and a day of 2 digits each,
+// a date that exists in its calendar (not 30 February, not 10 October 1582)
+// on or after -4712 January 2 (from kMinJD). Sets jd and returns true, or
+// returns false and leaves jd alone.
+bool ParseCalendarDate(std::string_view text, JulianDay& jd);
+
 }  // namespace kos
