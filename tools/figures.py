@@ -393,6 +393,34 @@ def constellation_of(body, iso):
 
 CONSTELLATION_INDEX = {name: k for k, name in enumerate(BOUNDARIES)}
 
+# The zodiac charts' columns, left to right: 30 degrees each from longitude
+# 90 at the left edge, longitude growing to the left.
+COLUMNS = ["Tau", "Ari", "Psc", "Aqr", "Cap", "Sgr", "Sco", "Lib", "Vir", "Leo", "Cnc", "Gem"]
+
+
+def column_start(name):
+    """The longitude where the Sun (moving east) enters a column."""
+    return (60 - 30 * COLUMNS.index(name)) % 360
+
+
+def column_of(body, iso):
+    # The column, as its index in COLUMNS.
+    return lambda s: int(((90.0 - value_at(s, body, iso, 0)) % 360.0) // 30.0)
+
+
+def sun_day_in_column(name, start="2021-01-01"):
+    return lambda s: sun_reaches(s, column_start(name), d(start), 366)
+
+
+def station(body, start, span, index):
+    return lambda s: stations(s, body, d(start), span)[index][0]
+
+
+def days_at_turn(body, start, span, column):
+    # The days a track keeps within a quarter millimetre (0.6 degree) of
+    # the one turn in the window.
+    return lambda s: days_within(s, body, d(start), span, column, 0.25 / 0.42)
+
 V_GE_EAST = ge("Venus", "2020-02-01", 100, 1)
 V_INF = conj("Venus", "2020-05-01", 60, "inferior")
 V_GE_WEST = ge("Venus", "2020-07-01", 80, -1)
@@ -550,10 +578,17 @@ CLAIMS = [
     # Synodic periods and the third law (activities 5, 9 and 10).
     ("guide", "Jupiter: about 399 days between oppositions",
      constant(365.25 / (1 - 1 / 11.86)), {"value": 399, "tol": 0.5}),
-    ("guide", "2) Mars about 780, Saturn about 378", constant(365.25 / (1 - 1 / 1.8808)),
-     {"value": 780, "tol": 0.5}),
-    ("guide", "2) Mars about 780, Saturn about 378", constant(365.25 / (1 - 1 / 29.46)),
-     {"value": 378, "tol": 0.5}),
+    ("guide", "2) Saturn about 378 (with 10-day steps, within 10 days)",
+     constant(365.25 / (1 - 1 / 29.46)), {"value": 378, "tol": 0.5}),
+    ("guide", "oppositions are 764 to 811 days apart over 1980-2040",
+     lambda s: min(opposition_gaps(s, "Mars", d("1980-01-01"), 21915)), {"value": 764, "tol": 0.5}),
+    ("guide", "oppositions are 764 to 811 days apart over 1980-2040",
+     lambda s: max(opposition_gaps(s, "Mars", d("1980-01-01"), 21915)), {"value": 811, "tol": 0.5}),
+    ("guide", "(about 765 from the opposition of 2027 to that of 2029), 780 on average",
+     lambda s: opposition_gaps(s, "Mars", d("2027-01-01"), 900)[0], {"value": 765, "tol": 0.5}),
+    ("guide", "(about 765 from the opposition of 2027 to that of 2029), 780 on average",
+     lambda s: sum(opposition_gaps(s, "Mars", d("1980-01-01"), 21915)) /
+     len(opposition_gaps(s, "Mars", d("1980-01-01"), 21915)), {"value": 780, "tol": 1.5}),
     ("guide", "1/synodic = 1/1 - 1/1.88 gives 2.14 years, 780 days",
      constant(1 / (1 - 1 / 1.88)), {"value": 2.14, "tol": 0.005}),
     ("guide", "0.24 x 0.24 = 0.058 and 0.39 x 0.39 x 0.39 = 0.059", constant(0.24 ** 2),
@@ -595,6 +630,174 @@ CLAIMS = [
      constant(BOUNDARIES["Ophiuchus"] - BOUNDARIES["Scorpius"]), {"value": 7, "tol": 0.5}),
 ]
 
+# Columns the Sun crosses one after the other in 2021.
+COLUMN_PAIRS = [("Cap", "Aqr"), ("Aqr", "Psc"), ("Psc", "Ari"), ("Ari", "Tau"), ("Tau", "Gem"),
+                ("Gem", "Cnc"), ("Cnc", "Leo"), ("Leo", "Vir"), ("Vir", "Lib"), ("Lib", "Sco"),
+                ("Sco", "Sgr")]
+
+CLAIMS += [
+    # What a pupil can read at a turn of a track.
+    ("guide", "for about 55 days for Saturn, 38 for Jupiter, 19 for Mars, and 27 for Venus",
+     days_at_turn("Saturn", "2023-04-20", 120, 0), {"value": 55, "tol": 2}),
+    ("guide", "for about 55 days for Saturn, 38 for Jupiter, 19 for Mars, and 27 for Venus",
+     days_at_turn("Jupiter", "2023-07-20", 90, 0), {"value": 38, "tol": 2}),
+    ("guide", "for about 55 days for Saturn, 38 for Jupiter, 19 for Mars, and 27 for Venus",
+     days_at_turn("Mars", "2020-08-10", 60, 0), {"value": 19, "tol": 2}),
+    ("guide", "for about 55 days for Saturn, 38 for Jupiter, 19 for Mars, and 27 for Venus",
+     days_at_turn("Venus", "2020-02-10", 90, 3), {"value": 27, "tol": 2}),
+    ("guide", "of its turn for about 27 days", days_at_turn("Venus", "2020-07-10", 70, 3),
+     {"value": 27, "tol": 2}),
+    # Loops in the geocentric diagram (activity 10).
+    ("guide", "loops are about 1.7 AU long and 1.1 AU wide",
+     lambda s: loop_size(s, "Saturn", d("2020-01-01"), 400)[0], {"value": 1.7, "tol": 0.05}),
+    ("guide", "loops are about 1.7 AU long and 1.1 AU wide",
+     lambda s: loop_size(s, "Saturn", d("2020-01-01"), 400)[1], {"value": 1.1, "tol": 0.05}),
+    ("guide", "Why are Jupiter's loops smaller than Saturn's (about 1.4 by 0.8 AU)?",
+     lambda s: loop_size(s, "Jupiter", d("2019-12-01"), 400)[0], {"value": 1.4, "tol": 0.05}),
+    ("guide", "Why are Jupiter's loops smaller than Saturn's (about 1.4 by 0.8 AU)?",
+     lambda s: loop_size(s, "Jupiter", d("2019-12-01"), 400)[1], {"value": 0.8, "tol": 0.05}),
+    # Mars's brightness at the two oppositions (activity 13).
+    ("guide", "(1.67 x 0.67) / (1.38 x 0.37) = 2.19, and 2.19 x 2.19 = 4.8",
+     constant(1.67 * 0.67 / (1.38 * 0.37)), {"value": 2.19, "tol": 0.005}),
+    ("guide", "(1.67 x 0.67) / (1.38 x 0.37) = 2.19, and 2.19 x 2.19 = 4.8",
+     constant(2.19 ** 2), {"value": 4.8, "tol": 0.05}),
+    ("guide", "(1.67 x 0.67) / (1.38 x 0.37) = 2.19, and 2.19 x 2.19 = 4.8",
+     lambda s: (mars_at_opposition(s, "2012-02-01", 4) * mars_at_opposition(s, "2012-02-01", 2) /
+                (mars_at_opposition(s, "2003-08-01", 4) * mars_at_opposition(s, "2003-08-01", 2))),
+     {"value": 2.19, "tol": 0.02}),
+    ("guide", "magnitudes, -2.96 and -1.15, say 5.3", constant(10 ** (0.4 * (2.96 - 1.15))),
+     {"value": 5.3, "tol": 0.05}),
+    ("guide", "Give the two ratios (2.19 and 1.81)", constant(0.67 / 0.37), {"value": 1.81, "tol": 0.005}),
+    ("guide", "(1/synodic = 1/0.615 - 1/1: 1.6 years, 584 days)",
+     constant(365.25 / (1 / 0.615 - 1)), {"value": 584, "tol": 1}),
+    ("guide", "(0.31 and 0.47 AU: its orbit is eccentric.)",
+     constant(math.sin(math.radians(18))), {"value": 0.31, "tol": 0.005}),
+    ("guide", "(0.31 and 0.47 AU: its orbit is eccentric.)",
+     constant(math.sin(math.radians(28))), {"value": 0.47, "tol": 0.005}),
+    # The worked example: 2026 October 1 (activity 3).
+    ("guide", 'Sun" 22.8 for Mercury and 30.5 for Venus, 293.8 for Mars, 311.8 for Jupiter',
+     lambda s: value_at(s, "Mercury", "2026-10-01", 3), {"value": 22.8, "tol": 0.2}),
+    ("guide", 'Sun" 22.8 for Mercury and 30.5 for Venus, 293.8 for Mars, 311.8 for Jupiter',
+     lambda s: value_at(s, "Venus", "2026-10-01", 3), {"value": 30.5, "tol": 0.2}),
+    ("guide", 'Sun" 22.8 for Mercury and 30.5 for Venus, 293.8 for Mars, 311.8 for Jupiter',
+     lambda s: value_at(s, "Mars", "2026-10-01", 3), {"value": 293.8, "tol": 0.2}),
+    ("guide", 'Sun" 22.8 for Mercury and 30.5 for Venus, 293.8 for Mars, 311.8 for Jupiter',
+     lambda s: value_at(s, "Jupiter", "2026-10-01", 3), {"value": 311.8, "tol": 0.2}),
+    ("guide", "and 183.6 for Saturn", lambda s: value_at(s, "Saturn", "2026-10-01", 3),
+     {"value": 183.6, "tol": 0.2}),
+    ("guide", "(its opposition is on 4 October 2026)", conj("Saturn", "2026-09-15", 40, "opposition"),
+     {"date": "2026-10-04"}),
+    # 2026 December 1 (activity 6).
+    ("guide", "Saturn is 119 degrees east of the Sun, in the column Psc among the stars of Pisces",
+     east_of_sun("Saturn", "2026-12-01"), {"value": 119, "tol": 0.5}),
+    ("guide", "Saturn is 119 degrees east of the Sun, in the column Psc among the stars of Pisces",
+     column_of("Saturn", "2026-12-01"), {"value": COLUMNS.index("Psc"), "tol": 0}),
+    ("guide", "Saturn is 119 degrees east of the Sun, in the column Psc among the stars of Pisces",
+     constellation_of("Saturn", "2026-12-01"), {"value": CONSTELLATION_INDEX["Pisces"], "tol": 0}),
+    ("guide", "Mars (97 degrees west, column Leo)", east_of_sun("Mars", "2026-12-01"),
+     {"value": -97, "tol": 0.5}),
+    ("guide", "Mars (97 degrees west, column Leo)", column_of("Mars", "2026-12-01"),
+     {"value": COLUMNS.index("Leo"), "tol": 0}),
+    ("guide", "Jupiter (102 west, column Cnc, but among the stars of Leo)",
+     east_of_sun("Jupiter", "2026-12-01"), {"value": -102, "tol": 0.5}),
+    ("guide", "Jupiter (102 west, column Cnc, but among the stars of Leo)",
+     column_of("Jupiter", "2026-12-01"), {"value": COLUMNS.index("Cnc"), "tol": 0}),
+    ("guide", "Jupiter (102 west, column Cnc, but among the stars of Leo)",
+     constellation_of("Jupiter", "2026-12-01"), {"value": CONSTELLATION_INDEX["Leo"], "tol": 0}),
+    ("guide", "Venus (41 west) is a brilliant morning star", east_of_sun("Venus", "2026-12-01"),
+     {"value": -41, "tol": 0.5}),
+    ("guide", "Mercury (17 west, just after its greatest western elongation of 21 November)",
+     east_of_sun("Mercury", "2026-12-01"), {"value": -17, "tol": 0.5}),
+    # Mercury's greatest elongations in the school year 2026-27 (activity 11).
+    ("guide", "12 October 2026 (25.0 degrees east)", ge("Mercury", "2026-09-20", 40, 1),
+     {"date": "2026-10-12"}),
+    ("guide", "12 October 2026 (25.0 degrees east)", ge_angle("Mercury", "2026-09-20", 40, 1),
+     {"value": 25.0, "tol": 0.05}),
+    ("guide", "21 November 2026 (19.5 west)", ge("Mercury", "2026-11-05", 30, -1),
+     {"date": "2026-11-21"}),
+    ("guide", "21 November 2026 (19.5 west)", ge_angle("Mercury", "2026-11-05", 30, -1),
+     {"value": 19.5, "tol": 0.05}),
+    ("guide", "3 February 2027 (18.3 east)", ge("Mercury", "2027-01-15", 30, 1),
+     {"date": "2027-02-03"}),
+    ("guide", "3 February 2027 (18.3 east)", ge_angle("Mercury", "2027-01-15", 30, 1),
+     {"value": 18.3, "tol": 0.05}),
+    ("guide", "17 March 2027 (27.6 west)", ge("Mercury", "2027-03-01", 30, -1),
+     {"date": "2027-03-17"}),
+    ("guide", "17 March 2027 (27.6 west)", ge_angle("Mercury", "2027-03-01", 30, -1),
+     {"value": 27.6, "tol": 0.05}),
+    ("guide", "28 May 2027 (22.8 east)", ge("Mercury", "2027-05-10", 30, 1),
+     {"date": "2027-05-28"}),
+    ("guide", "28 May 2027 (22.8 east)", ge_angle("Mercury", "2027-05-10", 30, 1),
+     {"value": 22.8, "tol": 0.05}),
+    ("guide", "16 July 2027 (20.5 west)", ge("Mercury", "2027-07-01", 30, -1),
+     {"date": "2027-07-16"}),
+    ("guide", "16 July 2027 (20.5 west)", ge_angle("Mercury", "2027-07-01", 30, -1),
+     {"value": 20.5, "tol": 0.05}),
+    ("guide", "the evening of 12 October 2026 (25 degrees east) and the morning of 17 March",
+     ge("Mercury", "2026-09-20", 40, 1), {"date": "2026-10-12"}),
+    ("guide", "the evening of 12 October 2026 (25 degrees east) and the morning of 17 March",
+     ge("Mercury", "2027-03-01", 30, -1), {"date": "2027-03-17"}),
+    # Mars and Venus in 2026-27 (the lessons).
+    ("guide", "Mars is retrograde from 10 January to 1 April 2027",
+     retro("Mars", "2026-12-01", 150, 0), {"date": "2027-01-10"}),
+    ("guide", "Mars is retrograde from 10 January to 1 April 2027",
+     retro("Mars", "2026-12-01", 150, 1), {"date": "2027-04-01"}),
+    ("guide", "this school year's loop (10 January to 1 April 2027)", retro("Mars", "2026-12-01", 150, 0),
+     {"date": "2027-01-10"}),
+    ("guide", "(Retrograde from 10 January to 1 April 2027, opposition 19 February 2027.)",
+     retro("Mars", "2026-12-01", 150, 1), {"date": "2027-04-01"}),
+    ("guide", "(Retrograde from 10 January to 1 April 2027, opposition 19 February 2027.)",
+     conj("Mars", "2027-02-01", 40, "opposition"), {"date": "2027-02-19"}),
+    ("guide", "opposition of 19 February 2027", conj("Mars", "2027-02-01", 40, "opposition"),
+     {"date": "2027-02-19"}),
+    ("guide", "Find the opposition of 2027 (19 February)",
+     conj("Mars", "2027-02-01", 40, "opposition"), {"date": "2027-02-19"}),
+    ("guide", "greatest western elongation on 3 January 2027, 47 degrees",
+     ge("Venus", "2026-12-01", 70, -1), {"date": "2027-01-03"}),
+    ("guide", "greatest western elongation on 3 January 2027, 47 degrees",
+     ge_angle("Venus", "2026-12-01", 70, -1), {"value": 47, "tol": 0.5}),
+    ("guide", "24 October 2026 (the Venus lesson", conj("Venus", "2026-10-01", 50, "inferior"),
+     {"date": "2026-10-24"}),
+    ("guide", "(greatest eastern elongation 14 August 2026, inferior",
+     ge("Venus", "2026-07-01", 90, 1), {"date": "2026-08-14"}),
+    ("guide", "conjunction 24 October 2026, greatest western elongation 3 January 2027)",
+     conj("Venus", "2026-10-01", 50, "inferior"), {"date": "2026-10-24"}),
+    ("guide", "conjunction 24 October 2026, greatest western elongation 3 January 2027)",
+     ge("Venus", "2026-12-01", 70, -1), {"date": "2027-01-03"}),
+    # The Sun's path through the chart's columns (2021).
+    ("guide", "It crosses a column in about a month (29 to 32 days",
+     lambda s: min(sun_day_in_column(b)(s) - sun_day_in_column(a)(s)
+                   for a, b in COLUMN_PAIRS), {"value": 29, "tol": 0.6}),
+    ("guide", "It crosses a column in about a month (29 to 32 days",
+     lambda s: max(sun_day_in_column(b)(s) - sun_day_in_column(a)(s)
+                   for a, b in COLUMN_PAIRS), {"value": 32, "tol": 0.6}),
+    ("guide", "by up to 13 days (Leo: 23 August against 10 August)",
+     # In whole days between the dates, as the two tables give them.
+     lambda s: max(abs(math.floor(sun_day_in_column(c)(s) - 0.5) -
+                       math.floor(sun_enters(n, BOUNDARIES[n])(s) - 0.5))
+                   for c, n in [("Cap", "Capricornus"), ("Aqr", "Aquarius"), ("Psc", "Pisces"),
+                                ("Ari", "Aries"), ("Tau", "Taurus"), ("Gem", "Gemini"),
+                                ("Cnc", "Cancer"), ("Leo", "Leo"), ("Vir", "Virgo"),
+                                ("Lib", "Libra"), ("Sco", "Scorpius"), ("Sgr", "Sagittarius")]),
+     {"value": 13, "tol": 0}),
+    ("guide", "by up to 13 days (Leo: 23 August against 10 August)", sun_day_in_column("Leo"),
+     {"date": "2021-08-23"}),
+    ("guide", "by up to 13 days (Leo: 23 August against 10 August)",
+     sun_enters("Leo", BOUNDARIES["Leo"]), {"date": "2021-08-10"}),
+]
+
+# The Sun entering each column of the chart in 2021, and the sign that
+# begins then (its longitude of date one column on: within a day).
+COLUMN_TABLE = [
+    ("Cap", "2021-01-20", "Aquarius"), ("Aqr", "2021-02-18", "Pisces"),
+    ("Psc", "2021-03-20", "Aries"), ("Ari", "2021-04-20", "Taurus"),
+    ("Tau", "2021-05-21", "Gemini"), ("Gem", "2021-06-21", "Cancer"),
+    ("Cnc", "2021-07-22", "Leo"), ("Leo", "2021-08-23", "Virgo"),
+    ("Vir", "2021-09-23", "Libra"), ("Lib", "2021-10-23", "Scorpio"),
+    ("Sco", "2021-11-22", "Sagittarius"), ("Sgr", "2021-12-21", "Capricorn"),
+]
+SIGN_OF_DATE = {"Scorpio": "Scorpius", "Capricorn": "Capricornus"}
+
 # The table of the Sun's entries into the constellations and the signs.
 SUN_TABLE = [
     ("Capricornus", "2021-01-19", "2020-12-22"), ("Aquarius", "2021-02-16", "2021-01-20"),
@@ -622,6 +825,12 @@ for name, enters, sign in SUN_TABLE:
         start = "2020-12-01" if sign.startswith("2020") else "2021-01-01"
         CLAIMS.append(("guide", row,
                        sun_enters(name, SIGNS[name] + PRECESSION_2021, start), {"date": sign}))
+for column, enters, sign in COLUMN_TABLE:
+    row = "| %s | %s | %s |" % (column, spoken(enters), sign)
+    CLAIMS.append(("guide", row, sun_day_in_column(column), {"date": enters}))
+    name = SIGN_OF_DATE.get(sign, sign)
+    CLAIMS.append(("guide", row, sun_enters(name, SIGNS[name] + PRECESSION_2021),
+                   {"date": enters, "days": 1}))
 CLAIMS += [
     # The chart's column "Psc" begins at longitude 0 (J2000), the sign Aries
     # at the equinox of date.
@@ -648,6 +857,8 @@ def flat_text(path, help_file):
         lines = f.read().split("\n")
     if help_file:
         lines = [line[1:] for line in lines[1:]]
+    else:
+        lines = [line[2:] if line.startswith("> ") else line for line in lines]
     text = " ".join(lines).replace("**", "")
     return re.sub(r"\s+", " ", text)
 
