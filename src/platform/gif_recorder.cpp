@@ -22,10 +22,12 @@ bool SamePalette(const std::array<Rgb, 16>& a, const std::array<Rgb, 16>& b) {
   return true;
 }
 
+// The screen's 16 colours and, past them, the index that keeps a pixel
+// (a colour table has a power of two entries).
 ColorMapObject* MakeMap(const std::array<Rgb, 16>& palette) {
-  GifColorType colours[16];
+  GifColorType colours[32] = {};
   for (size_t i = 0; i < 16; ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b};
-  return GifMakeMapObject(16, colours);
+  return GifMakeMapObject(32, colours);
 }
 
 // The GIF encoder of giflib, writing to a stream of the caller's.
@@ -38,13 +40,13 @@ class GiflibWriter : public GifWriter {
   }
 
   bool Frame(const std::array<Rgb, 16>& palette, PictureRect rect,
-             const std::vector<uint8_t>& indices, int delay_cs) override {
+             const std::vector<uint8_t>& indices, bool keep, int delay_cs) override {
     if (!gif_) return false;
     GraphicsControlBlock gcb{};
     gcb.DisposalMode = DISPOSE_DO_NOT;
     gcb.UserInputFlag = false;
     gcb.DelayTime = delay_cs;
-    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+    gcb.TransparentColor = keep ? kKeep : NO_TRANSPARENT_COLOR;
     GifByteType ext[4];
     EGifGCBToExtension(&gcb, ext);
     if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, ext) == GIF_ERROR) return false;
@@ -113,33 +115,56 @@ std::string RecordingName(uint64_t n) {
   return std::string(kPrefix) + digits + kSuffix;
 }
 
-// The index of colour c in the palette (its first entry of that colour).
-uint8_t IndexOf(const std::array<Rgb, 16>& palette, const uint8_t* c) {
-  for (size_t i = 0; i < palette.size(); ++i)
-    if (palette[i].r == c[0] && palette[i].g == c[1] && palette[i].b == c[2])
-      return static_cast<uint8_t>(i);
-  return 0;
+// The palette entry of each of the screen's colours, by the top two bits
+// of red, green and blue (its levels 0x00, 0x55, 0xAA, 0xFF differ there).
+std::array<uint8_t, 64> ColourIndexTable() {
+  std::array<uint8_t, 64> table{};
+  for (int i = 15; i >= 0; --i) {
+    const Rgb& c = kPalette[static_cast<size_t>(i)];
+    table[static_cast<size_t>((c.r >> 6) << 4 | (c.g >> 6) << 2 | (c.b >> 6))] =
+        static_cast<uint8_t>(i);
+  }
+  return table;
 }
 
-// The smallest rectangle in which a and b (of one size) differ.
-PictureRect Difference(const Picture& a, const Picture& b) {
-  const size_t row_bytes = static_cast<size_t>(a.width) * 3;
-  int y0 = a.height, y1 = -1, x0 = a.width, x1 = -1;
-  for (int y = 0; y < a.height; ++y) {
-    const uint8_t* pa = a.rgb.data() + y * row_bytes;
-    const uint8_t* pb = b.rgb.data() + y * row_bytes;
-    if (std::memcmp(pa, pb, row_bytes) == 0) continue;
+PictureRect Union(PictureRect a, PictureRect b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  const int x1 = std::max(a.x + a.w, b.x + b.w);
+  const int y1 = std::max(a.y + a.h, b.y + b.h);
+  a.x = std::min(a.x, b.x);
+  a.y = std::min(a.y, b.y);
+  a.w = x1 - a.x;
+  a.h = y1 - a.y;
+  return a;
+}
+
+// The smallest rectangle within rect in which a and b (of one width)
+// differ.
+PictureRect Difference(const uint8_t* a, const uint8_t* b, int width, PictureRect rect) {
+  int y0 = rect.y + rect.h, y1 = -1, x0 = rect.x + rect.w, x1 = -1;
+  for (int y = rect.y; y < rect.y + rect.h; ++y) {
+    const uint8_t* pa = a + static_cast<size_t>(y) * width;
+    const uint8_t* pb = b + static_cast<size_t>(y) * width;
+    if (std::memcmp(pa + rect.x, pb + rect.x, static_cast<size_t>(rect.w)) == 0) continue;
     y0 = std::min(y0, y);
     y1 = y;
-    int left = 0;
-    while (std::memcmp(pa + left * 3, pb + left * 3, 3) == 0) ++left;
-    int right = a.width - 1;
-    while (std::memcmp(pa + right * 3, pb + right * 3, 3) == 0) --right;
+    int left = rect.x;
+    while (pa[left] == pb[left]) ++left;
+    int right = rect.x + rect.w - 1;
+    while (pa[right] == pb[right]) --right;
     x0 = std::min(x0, left);
     x1 = std::max(x1, right);
   }
   if (y1 < 0) return {};
   return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+void CopyRect(const uint8_t* from, uint8_t* to, int width, PictureRect rect) {
+  for (int y = rect.y; y < rect.y + rect.h; ++y) {
+    const size_t at = static_cast<size_t>(y) * width + rect.x;
+    std::memcpy(to + at, from + at, static_cast<size_t>(rect.w));
+  }
 }
 
 }  // namespace
@@ -184,17 +209,47 @@ std::vector<GifRecorder::Report> GifRecorder::TakeReports() {
   return taken;
 }
 
+PictureRect GifRecorder::UpdateCurrent(const Machine& m, BlinkPhase phase) {
+  const bool graphics = m.mode == DisplayMode::kGraphics;
+  const int width = graphics ? kGraphWidth : kTextPictureWidth;
+  const int height = graphics ? kGraphHeight : kTextPictureHeight;
+  if (current_.width != width || current_.height != height) {
+    current_.width = width;
+    current_.height = height;
+    current_.px.assign(static_cast<size_t>(width) * height, 0);
+    tracker_.Forget();
+  }
+  const PictureRect rect = tracker_.Update(m, phase.blink_on, phase.cursor_on);
+  if (rect.Empty()) return rect;
+  if (graphics) {
+    for (int y = rect.y; y < rect.y + rect.h; ++y) {
+      const size_t row = static_cast<size_t>(y) * width + rect.x;
+      const uint8_t* __restrict from = m.frame.data() + row;
+      uint8_t* __restrict to = current_.px.data() + row;
+      for (int x = 0; x < rect.w; ++x) to[x] = from[x] & 15;
+    }
+    return rect;
+  }
+  // Text: its glyphs drawn in their colours, then each colour's index.
+  static const std::array<uint8_t, 64> kIndexOf = ColourIndexTable();
+  FitPictureToMode(m, rgb_);
+  RenderDisplayRect(m, phase.blink_on, phase.cursor_on, rect, rgb_);
+  for (int y = rect.y; y < rect.y + rect.h; ++y)
+    for (int x = rect.x; x < rect.x + rect.w; ++x) {
+      const size_t at = static_cast<size_t>(y) * width + x;
+      const uint8_t* c = rgb_.rgb.data() + at * 3;
+      current_.px[at] =
+          kIndexOf[static_cast<size_t>((c[0] >> 6) << 4 | (c[1] >> 6) << 2 | (c[2] >> 6))];
+    }
+  return rect;
+}
+
 void GifRecorder::Show(const Machine& m, BlinkPhase phase, int64_t now_ms) {
   if (failed_) return;
   last_ms_ = std::max(last_ms_, now_ms);
-  bool changed = false;
+  PictureRect changed;
   if (!seen_any_ || m.generation != seen_generation_ || !(phase == seen_phase_)) {
-    if (FitPictureToMode(m, current_)) tracker_.Forget();
-    const PictureRect rect = tracker_.Update(m, phase.blink_on, phase.cursor_on);
-    if (!rect.Empty()) {
-      RenderDisplayRect(m, phase.blink_on, phase.cursor_on, rect, current_);
-      changed = true;
-    }
+    changed = UpdateCurrent(m, phase);
     seen_any_ = true;
     seen_generation_ = m.generation;
     seen_phase_ = phase;
@@ -208,13 +263,17 @@ void GifRecorder::Show(const Machine& m, BlinkPhase phase, int64_t now_ms) {
     if (failed_) return;
     file_start_ms_ = now_ms;
     held_ = current_;
+    held_changes_ = {0, 0, current_.width, current_.height};
     held_palette_ = palette;
     held_start_ms_ = now_ms;
     have_held_ = true;
     return;
   }
-  if (!changed && SamePalette(palette, held_palette_)) return;
-  if (current_.rgb == held_.rgb && SamePalette(palette, held_palette_)) return;
+  const bool new_palette = !SamePalette(palette, held_palette_);
+  if (!new_palette &&
+      (changed.Empty() ||
+       Difference(current_.px.data(), held_.px.data(), current_.width, changed).Empty()))
+    return;  // the screen shows what it showed
   if (now_ms - held_start_ms_ >= kMinFrameMs) {
     EmitHeld(now_ms);
     if (failed_) return;
@@ -222,7 +281,8 @@ void GifRecorder::Show(const Machine& m, BlinkPhase phase, int64_t now_ms) {
   }
   // (Within kMinFrameMs of the held frame's start the new picture takes
   // its place: the short one is merged into it.)
-  held_ = current_;
+  CopyRect(current_.px.data(), held_.px.data(), current_.width, changed);
+  held_changes_ = Union(held_changes_, changed);
   held_palette_ = palette;
 }
 
@@ -232,29 +292,43 @@ void GifRecorder::EmitHeld(int64_t end_ms) {
   // time recorded whatever the rounding of each.
   auto centiseconds = [this](int64_t ms) { return (ms - file_start_ms_ + 5) / 10; };
   int64_t delay_cs = std::max<int64_t>(centiseconds(end_ms) - centiseconds(held_start_ms_), 1);
-  PictureRect rect = Difference(held_, canvas_);
-  if (frames_in_file_ == 0) rect = {0, 0, held_.width, held_.height};
+  const int width = held_.width;
+  PictureRect rect;
+  // Pixels the frame leaves as the file shows them are kept: only where
+  // the colours are the file's own.
+  bool keep = frames_in_file_ > 0 && SamePalette(held_palette_, canvas_palette_);
+  if (keep) {
+    rect = Difference(held_.px.data(), canvas_.px.data(), width, held_changes_);
+  } else {
+    rect = {0, 0, width, held_.height};
+  }
   // A picture back to what the file shows already still needs its frame
-  // for the time: one pixel, unchanged.
+  // for the time: one pixel, kept.
   if (rect.Empty()) rect = {0, 0, 1, 1};
   std::vector<uint8_t> indices(static_cast<size_t>(rect.w) * rect.h);
   for (int y = 0; y < rect.h; ++y) {
-    const uint8_t* row =
-        held_.rgb.data() + (static_cast<size_t>(rect.y + y) * held_.width + rect.x) * 3;
-    for (int x = 0; x < rect.w; ++x)
-      indices[static_cast<size_t>(y) * rect.w + x] = IndexOf(held_palette_, row + x * 3);
+    const size_t row = static_cast<size_t>(rect.y + y) * width + rect.x;
+    const uint8_t* __restrict now = held_.px.data() + row;
+    const uint8_t* __restrict before = canvas_.px.data() + row;
+    uint8_t* __restrict out = indices.data() + static_cast<size_t>(y) * rect.w;
+    if (keep) {
+      for (int x = 0; x < rect.w; ++x) out[x] = now[x] == before[x] ? GifWriter::kKeep : now[x];
+    } else {
+      std::memcpy(out, now, static_cast<size_t>(rect.w));
+    }
   }
   errno = 0;
   bool ok = true;
   while (ok) {
     const int delay = static_cast<int>(std::min<int64_t>(delay_cs, kMaxDelayCs));
-    ok = writer_->Frame(held_palette_, rect, indices, delay);
+    ok = writer_->Frame(held_palette_, rect, indices, keep, delay);
     ++frames_in_file_;
     delay_cs -= delay;
     if (delay_cs <= 0) break;
-    // The rest of a long picture: one pixel, unchanged.
+    // The rest of a long picture: one pixel, kept.
     rect = {0, 0, 1, 1};
-    indices.assign(1, IndexOf(held_palette_, held_.rgb.data()));
+    indices.assign(1, held_.px[0]);
+    keep = false;
   }
   if (!ok || std::ferror(out_)) {
     Fail(std::string("cannot write ") + part_path_ + ": " +
@@ -262,10 +336,9 @@ void GifRecorder::EmitHeld(int64_t end_ms) {
     return;
   }
   // The decoder's canvas now holds the frame.
-  const size_t row_bytes = static_cast<size_t>(held_.width) * 3;
-  for (int y = 0; y < held_.height; ++y)
-    std::memcpy(canvas_.rgb.data() + y * row_bytes, held_.rgb.data() + y * row_bytes, row_bytes);
+  CopyRect(held_.px.data(), canvas_.px.data(), width, held_changes_);
   canvas_palette_ = held_palette_;
+  held_changes_ = {};
 }
 
 void GifRecorder::StartFile(const Machine& m) {
@@ -294,6 +367,7 @@ void GifRecorder::StartFile(const Machine& m) {
   }
   canvas_ = current_;  // its size; its pixels are all written by the first frame
   canvas_palette_ = ScreenPalette(m);
+  held_changes_ = {};
   frames_in_file_ = 0;
   writer_ = MakeGifWriter(out_, current_.width, current_.height, canvas_palette_);
   if (!writer_) Fail("cannot write " + part_path_ + ": " + std::strerror(errno ? errno : EIO));

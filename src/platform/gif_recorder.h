@@ -36,11 +36,15 @@ namespace kos {
 // Writes one animated GIF: a screen of one size, then frames.
 class GifWriter {
  public:
+  // The index of a frame's pixels that shows what was there before.
+  static constexpr uint8_t kKeep = 16;
+
   virtual ~GifWriter() = default;
   // The palette is 16 colours; rect a part of the screen; indices its
-  // pixels, row by row. Returns false on a write error.
+  // pixels, row by row (kKeep where the frame leaves the pixel as it is,
+  // when keep is set). Returns false on a write error.
   virtual bool Frame(const std::array<Rgb, 16>& palette, PictureRect rect,
-                     const std::vector<uint8_t>& indices, int delay_cs) = 0;
+                     const std::vector<uint8_t>& indices, bool keep, int delay_cs) = 0;
   // Ends the file; false on a write error.
   virtual bool Finish() = 0;
 };
@@ -95,10 +99,22 @@ class GifRecorder {
   bool failed_ = false;
   std::vector<Report> reports_;
 
+  // A picture as palette indices, a byte a pixel.
+  struct Indices {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> px;
+  };
+  // Brings current_ up to date with what the machine shows; the part that
+  // changed (empty when nothing did).
+  PictureRect UpdateCurrent(const Machine& m, BlinkPhase phase);
+
   // The picture as the display shows it now, kept up to date by a tracker
-  // that names the part that changed.
+  // that names the part that changed. Text is drawn with its glyphs first
+  // (rgb_); graphics are the framebuffer's own indices.
   DisplayTracker tracker_;
-  Picture current_;
+  Picture rgb_;
+  Indices current_;
   uint64_t seen_generation_ = ~uint64_t{0};
   BlinkPhase seen_phase_;
   bool seen_any_ = false;
@@ -112,11 +128,13 @@ class GifRecorder {
   int frames_in_file_ = 0;
   int files_started_ = 0;
   // What the file shows so far (the decoder's canvas), and its palette.
-  Picture canvas_;
+  Indices canvas_;
   std::array<Rgb, 16> canvas_palette_{};
-  // The frame waiting for its delay: the picture since held_start_ms_.
+  // The frame waiting for its delay: the picture since held_start_ms_;
+  // where it may differ from the canvas.
   bool have_held_ = false;
-  Picture held_;
+  Indices held_;
+  PictureRect held_changes_;
   std::array<Rgb, 16> held_palette_{};
   int64_t held_start_ms_ = 0;
 };

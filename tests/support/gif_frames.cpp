@@ -43,7 +43,9 @@ bool ReadGif(const std::string& path, GifMovie& movie, std::string& why) {
     frame.disposal = gcb.DisposalMode;
     for (int y = 0; y < d.Height; ++y)
       for (int x = 0; x < d.Width; ++x) {
-        const GifColorType c = map->Colors[image.RasterBits[y * d.Width + x]];
+        const int index = image.RasterBits[y * d.Width + x];
+        if (index == gcb.TransparentColor) continue;  // what was there stays
+        const GifColorType c = map->Colors[index];
         const size_t at = (static_cast<size_t>(d.Top + y) * movie.width + d.Left + x) * 3;
         canvas[at] = c.Red;
         canvas[at + 1] = c.Green;
