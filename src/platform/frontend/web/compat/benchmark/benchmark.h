@@ -1,7 +1,8 @@
 // The part of Google Benchmark's interface that the programs of bench/ use,
 // for the web build, which has no benchmark library of its own: the State
-// and its range-for loop, range(), SkipWithError, DoNotOptimize and
-// ClobberMemory, BENCHMARK with Arg, ArgName and Unit, and BENCHMARK_MAIN
+// and its range-for loop, range(), PauseTiming and ResumeTiming, counters,
+// SkipWithError, DoNotOptimize and ClobberMemory, BENCHMARK with Arg,
+// ArgName and Unit, and BENCHMARK_MAIN
 // (benchmark_main.cpp beside this file). Each benchmark is run, as the
 // library does, with more iterations until a run lasts the minimum time,
 // and its line is printed in the library's console format,
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <regex>
 #include <string>
@@ -78,6 +80,16 @@ class State {
   }
   bool error_occurred() const { return skipped_; }
 
+  // The time between the two is left out of the run's times.
+  void PauseTiming() {
+    real_seconds_ += std::chrono::duration<double>(Clock::now() - real_start_).count();
+    cpu_seconds_ += static_cast<double>(std::clock() - cpu_start_) / CLOCKS_PER_SEC;
+  }
+  void ResumeTiming() { Start(); }
+
+  // Printed after the times, NAME=VALUE, as the library's console does.
+  std::map<std::string, double> counters;
+
   // For the runner.
   double real_seconds() const { return real_seconds_; }
   double cpu_seconds() const { return cpu_seconds_; }
@@ -89,10 +101,7 @@ class State {
     cpu_start_ = std::clock();
     real_start_ = Clock::now();
   }
-  void Finish() {
-    real_seconds_ = std::chrono::duration<double>(Clock::now() - real_start_).count();
-    cpu_seconds_ = static_cast<double>(std::clock() - cpu_start_) / CLOCKS_PER_SEC;
-  }
+  void Finish() { PauseTiming(); }
 
   IterationCount total_;
   std::vector<int64_t> args_;
@@ -238,10 +247,14 @@ inline int RunAll(int argc, char** argv) {
         static const char* const kLabel[] = {"ns", "us", "ms", "s"};
         const TimeUnit unit = run.benchmark->unit();
         const double scale = kScale[unit] / static_cast<double>(iterations);
-        std::printf("%-*s %s %-4s %s %-4s %10lld\n", static_cast<int>(width), run.name.c_str(),
+        std::printf("%-*s %s %-4s %s %-4s %10lld", static_cast<int>(width), run.name.c_str(),
                     FormatTime(seconds * scale).c_str(), kLabel[unit],
                     FormatTime(state.cpu_seconds() * scale).c_str(), kLabel[unit],
                     static_cast<long long>(iterations));
+        for (const auto& [name, value] : state.counters) {
+          std::printf(" %s=%g", name.c_str(), value);
+        }
+        std::printf("\n");
         break;
       }
       const double multiplier =
