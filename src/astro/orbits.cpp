@@ -3,8 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "state/program_state.h"
-
 namespace kos {
 
 std::array<Vector3, kBodyCount> HelioXYZ;
@@ -32,7 +30,6 @@ void ResetOrbits() {
   EarthCache = {};
   PlanetCache = {};
 }
-const StateReset kOrbitsReset{ResetOrbits};
 
 void HeliocentricPosition(BodyIndex body, JulianDay jd) {
   if (body == kSun) {

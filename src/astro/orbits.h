@@ -148,7 +148,9 @@ extern PositionCacheRecord EarthCache;
 extern std::array<PositionCacheRecord, kBodyCount> PlanetCache;
 
 // Empties HelioXYZ, the Earth cache and the planet caches: the start-up
-// calls it before the first computation, tests before each case.
+// calls it before the first computation, tests before each case. The
+// engine depends on nothing; this reset is registered with the one reset
+// of all program state by the run settings (settings/run_settings.cpp).
 void ResetOrbits();
 
 // Fills HelioXYZ[body] with the body's heliocentric position at jd, and the

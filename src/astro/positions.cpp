@@ -3,8 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "state/program_state.h"
-
 namespace kos {
 
 std::array<Vector3, kBodyCount> GeoXYZ;
@@ -34,7 +32,6 @@ void ResetPositions() {
   GeoSpherical = {};
   EarthFrameXYZ = {};
 }
-const StateReset kPositionsReset{ResetPositions};
 
 void GeocentricXYZ(BodyIndex body, JulianDay jd) {
   if (body == kEarth) {
@@ -107,12 +104,6 @@ double PolarAngle(double y, double x, double& r, bool full_circle) {
   }
   r = std::sqrt(x * x + y * y);
   return angle;
-}
-
-int16_t Sign(double x) {
-  if (x < 0) return -1;
-  if (x > 0) return 1;
-  return 0;
 }
 
 }  // namespace kos

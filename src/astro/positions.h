@@ -34,7 +34,8 @@ extern std::array<SphericalPosition, kBodyCount> GeoSpherical;
 // (0, 0, 0).
 extern std::array<Vector3, kBodyCount> EarthFrameXYZ;
 
-// Empties GeoXYZ, GeoSpherical and EarthFrameXYZ (tests).
+// Empties GeoXYZ, GeoSpherical and EarthFrameXYZ (tests); registered with
+// the one reset of all program state as ResetOrbits is.
 void ResetPositions();
 
 // Fills GeoXYZ[body] at jd (and, on the way, HelioXYZ for the body and the
@@ -61,8 +62,5 @@ void EarthFramePosition(BodyIndex body, JulianDay jd);
 // 0 <= angle < 2 pi, without it in -pi < angle <= pi. Sets r to the distance
 // sqrt(x^2 + y^2). The origin gives 0 with r = 0.
 double PolarAngle(double y, double x, double& r, bool full_circle);
-
-// -1 below 0, +1 above, 0 for 0.
-int16_t Sign(double x);
 
 }  // namespace kos

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "astro/positions.h"
 #include "platform/graph.h"
 #include "platform/printer.h"
 #include "plot/dot_matrix_printer.h"
@@ -257,6 +256,12 @@ void PlotCircle(WorldPoint centre, double radius) {
 void ClipSegment(double& x1, double& y1, double& x2, double& y2, bool& visible) {
   ClipAxis(x1, y1, x2, y2, ClipX / PlotScale, visible);
   if (visible) ClipAxis(y1, x1, y2, x2, ClipY / PlotScale, visible);
+}
+
+int16_t Sign(double x) {
+  if (x < 0) return -1;
+  if (x > 0) return 1;
+  return 0;
 }
 
 }  // namespace kos

@@ -36,6 +36,9 @@ extern double WrapSpan;
 // Longest text PlotText passes on to a device.
 constexpr size_t kMaxPlotTextLength = 81;
 
+// -1 below 0, +1 above, 0 for 0.
+int16_t Sign(double x);
+
 // Resets the shared plot settings to their start values: OutputDevice "S",
 // PlotScale 1, ClipX = ClipY = WrapSpan = 9999 (tests).
 void ResetPlotSettings();

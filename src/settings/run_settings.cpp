@@ -1,5 +1,7 @@
 #include "settings/run_settings.h"
 
+#include "astro/orbits.h"
+#include "astro/positions.h"
 #include "state/program_state.h"
 
 namespace kos {
@@ -40,5 +42,10 @@ void ResetRunSettings() {
   ConfirmAnswer = 0;
 }
 const StateReset kRunSettingsReset{ResetRunSettings};
+// The astronomy engine knows nothing of the program's state: its tables of
+// the last positions are reset here, beside the settings they are computed
+// from.
+const StateReset kOrbitsReset{ResetOrbits};
+const StateReset kPositionsReset{ResetPositions};
 
 }  // namespace kos

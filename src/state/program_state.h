@@ -11,6 +11,9 @@
 // start, so that state added with a new view cannot be carried from one run
 // into the next.
 //
+// The astronomy engine depends on nothing, not even on this: the run
+// settings register its resets (settings/run_settings.cpp).
+//
 // The resets run in no particular order: each sets its own state only and
 // needs no machine attached.
 #pragma once

@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "astro/orbits.h"
-#include "state/program_state.h"
 
 namespace kos {
 namespace {
@@ -16,7 +15,8 @@ constexpr double kFiveDecimals = 0.5e-5;
 
 class OrbitsTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetProgramState(); }
+  // The engine's own reset: it depends on nothing.
+  void SetUp() override { ResetOrbits(); }
 };
 
 struct PositionCase {

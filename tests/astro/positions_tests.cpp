@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "astro/positions.h"
-#include "state/program_state.h"
 
 namespace kos {
 namespace {
@@ -20,7 +19,11 @@ constexpr double kTwoDecimalsDeg = 0.005 * kPi / 180.0;
 
 class PositionsTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetProgramState(); }
+  // The engine's own resets: it depends on nothing.
+  void SetUp() override {
+    ResetOrbits();
+    ResetPositions();
+  }
 };
 
 struct SphericalCase {
@@ -162,13 +165,6 @@ TEST(PolarAngle, QuadrantsAndCircles) {
         << "(" << c.x << ", " << c.y << ") full " << c.full_circle;
     EXPECT_DOUBLE_EQ(r, c.r);
   }
-}
-
-TEST(Sign, ThreeWays) {
-  EXPECT_EQ(Sign(-0.001), -1);
-  EXPECT_EQ(Sign(0.0), 0);
-  EXPECT_EQ(Sign(-0.0), 0);
-  EXPECT_EQ(Sign(1e-300), 1);
 }
 
 }  // namespace

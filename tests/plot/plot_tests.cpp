@@ -265,5 +265,12 @@ TEST_F(PlotLayerTest, EveryPrintedPageIsOnePrintJob) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(Sign, ThreeWays) {
+  EXPECT_EQ(Sign(-0.001), -1);
+  EXPECT_EQ(Sign(0.0), 0);
+  EXPECT_EQ(Sign(-0.0), 0);
+  EXPECT_EQ(Sign(1e-300), 1);
+}
+
 }  // namespace
 }  // namespace kos
