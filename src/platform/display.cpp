@@ -1,6 +1,10 @@
 #include "platform/display.h"
 
+#ifdef __EMSCRIPTEN__
+#include <kosmora_web_png.h>  // the web build's stand-in, on the stb codecs
+#else
 #include <png.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>

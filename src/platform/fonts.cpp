@@ -2,7 +2,11 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <kosmora_web_zlib.h>  // the web build's stand-in, on the stb codecs
+#else
 #include <zlib.h>
+#endif
 
 #include <algorithm>
 #include <stdexcept>

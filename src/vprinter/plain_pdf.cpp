@@ -1,6 +1,10 @@
 #include "vprinter/plain_pdf.h"
 
+#ifdef __EMSCRIPTEN__
+#include <kosmora_web_zlib.h>  // the web build's stand-in, on the stb codecs
+#else
 #include <zlib.h>
+#endif
 
 #include <cmath>
 #include <cstdint>

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "png.h"
-#include "zlib.h"
+#include "kosmora_web_png.h"
+#include "kosmora_web_zlib.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG

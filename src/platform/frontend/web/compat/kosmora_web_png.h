@@ -1,5 +1,6 @@
 // The part of libpng's writing interface the program uses (8-bit RGB
-// snapshots, row by row), for the web build, which has no libpng of its own.
+// snapshots, row by row), for the web build, which has no libpng of its own;
+// named apart from libpng's header, so that it can never stand in its place.
 #pragma once
 
 #include <csetjmp>

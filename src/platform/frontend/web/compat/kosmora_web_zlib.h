@@ -1,7 +1,8 @@
 // The part of zlib the program uses, for the web build, which has no zlib
 // of its own: the gzip file interface for reading the console fonts (a
 // file that is not gzip-compressed is read as it stands, as zlib does) and
-// compressing a buffer into a zlib stream for the page's PDF pages.
+// compressing a buffer into a zlib stream for the page's PDF pages. Named
+// apart from zlib's header, so that it can never stand in its place.
 #pragma once
 
 #ifdef __cplusplus
