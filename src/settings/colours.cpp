@@ -1,6 +1,7 @@
 #include "settings/colours.h"
 
 #include "settings/setup.h"
+#include "state/program_state.h"
 
 namespace kos {
 
@@ -43,5 +44,6 @@ void SetBodyColors() {
 void ResetBodyColors() {
   BodyColors = TableColours();
 }
+const StateReset kBodyColorsReset{ResetBodyColors};
 
 }  // namespace kos

@@ -12,7 +12,6 @@
 
 #include "platform/input_file.h"
 #include "platform/runtime.h"
-#include "settings/colours.h"
 #include "state/program_state.h"
 
 namespace kos {
@@ -47,7 +46,6 @@ int16_t GetInt16(const SetupBytes& b, size_t at) {
 void ResetSetupState() {
   Setup = SetupRecord{};
   SetupFileName.clear();
-  ResetBodyColors();
 }
 const StateReset kSetupStateReset{ResetSetupState};
 

@@ -32,8 +32,9 @@ extern SetupRecord Setup;
 // At most 19 characters; no directory: the file lives in the current one.
 extern std::string SetupFileName;
 
-// Resets the setup state (the record, the file name and the body colours)
-// to its values before start-up (tests).
+// Resets the setup state (the record and the file name) to its values
+// before start-up (tests); the body colours have their own reset
+// (ResetBodyColors).
 void ResetSetupState();
 
 // The record's file image, and back.

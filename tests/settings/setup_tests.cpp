@@ -69,6 +69,7 @@ TEST(ColourMode, ColourOnlyForCWhiteOnlyForM) {
     EXPECT_EQ(BodyColors[kSun], c.sun) << c.mode;
   }
   ResetSetupState();
+  ResetBodyColors();
 }
 
 TEST(ColourMode, BodyColoursInColourAreTheBodyTables) {
@@ -77,6 +78,7 @@ TEST(ColourMode, BodyColoursInColourAreTheBodyTables) {
   const std::array<int16_t, kBodyCount> want{14, 3, 11, 9, 4, 13, 6};
   EXPECT_EQ(BodyColors, want);
   ResetSetupState();
+  ResetBodyColors();
 }
 
 }  // namespace
