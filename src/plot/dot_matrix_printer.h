@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "plot/plot.h"
+#include "plot/plot_settings.h"
 #include "plot/printer_page.h"
 
 namespace kos {

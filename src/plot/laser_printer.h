@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "plot/plot.h"
+#include "plot/plot_settings.h"
 
 namespace kos {
 

@@ -8,15 +8,8 @@
 #include "plot/laser_printer.h"
 #include "plot/screen.h"
 #include "settings/run_settings.h"
-#include "state/program_state.h"
 
 namespace kos {
-
-char OutputDevice = 'S';
-double PlotScale = 1.0;
-double ClipX = 9999.0;
-double ClipY = 9999.0;
-double WrapSpan = 9999.0;
 
 namespace {
 
@@ -85,15 +78,6 @@ void ClipAxis(double& a1, double& b1, double& a2, double& b2, double limit, bool
 }
 
 }  // namespace
-
-void ResetPlotSettings() {
-  OutputDevice = kScreenDevice;
-  PlotScale = 1.0;
-  ClipX = 9999.0;
-  ClipY = 9999.0;
-  WrapSpan = 9999.0;
-}
-const StateReset kPlotSettingsReset{ResetPlotSettings};
 
 void BeginPlot() {
   switch (CurrentDevice()) {

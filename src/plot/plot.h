@@ -9,39 +9,12 @@
 #include <cstdint>
 #include <string>
 
+#include "plot/plot_settings.h"
+
 namespace kos {
-
-// A point of a plot's world: origin at the centre of the screen or page,
-// x to the right, y upwards. On the screen one unit is XScale pixels across
-// and YScale pixels up (times PlotScale); on the printers one inch.
-struct WorldPoint {
-  double x = 0.0;
-  double y = 0.0;
-};
-
-// "S" screen, "L" laser, "N" nine-pin, "T" twenty-four-pin dot-matrix.
-extern char OutputDevice;
-// Global magnification: the screen multiplies every position by it, the
-// laser marker positions only, the dot-matrix device never. It also divides
-// the clip limits of wrapped lines.
-extern double PlotScale;
-// Half-width and half-height of the clip rectangle of PlotLineWrapped,
-// world units before division by PlotScale (9999: no clipping).
-extern double ClipX;
-extern double ClipY;
-// Half the period of the horizontal wrap-around of lines, world units
-// (9999: no wrap).
-extern double WrapSpan;
-
-// Longest text PlotText passes on to a device.
-constexpr size_t kMaxPlotTextLength = 81;
 
 // -1 below 0, +1 above, 0 for 0.
 int16_t Sign(double x);
-
-// Resets the shared plot settings to their start values: OutputDevice "S",
-// PlotScale 1, ClipX = ClipY = WrapSpan = 9999 (tests).
-void ResetPlotSettings();
 
 // Opens a page on the current device (the screen: graphics mode).
 void BeginPlot();

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "plot/plot.h"
+#include "plot/plot_settings.h"
 
 namespace kos {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "plot/plot.h"
+#include "plot/plot_settings.h"
 
 namespace kos {
 
