@@ -17,7 +17,7 @@
 #include "platform/frontend/headless/headless.h"
 #include "platform/frontend/usage.h"
 #include "platform/frontend/window.h"
-#include "platform/printer_sink.h"
+#include "platform/printer_destination.h"
 #include "platform/program_folder.h"
 #include "shell/program.h"
 

@@ -7,7 +7,6 @@
 #include <stdexcept>
 
 #include "platform/fonts.h"
-#include "platform/printer.h"
 #include "platform/printer_sink.h"
 #include "platform/runtime.h"
 
@@ -51,7 +50,7 @@ bool operator==(const Framebuffer& a, const Framebuffer& b) {
   return std::memcmp(a.pixels_, b.pixels_, Framebuffer::kPixels) == 0;
 }
 
-Machine::Machine() : printer(MakePrinterSink(kDefaultPrinterDestination)) {}
+Machine::Machine() = default;
 
 Machine::~Machine() {
   if (g_machine == this) g_machine = nullptr;

@@ -142,10 +142,9 @@ struct Machine {
 
   // ---- printer port (LPT1)
   uint8_t printer_status = 0x90;
+  // Where the printed bytes go: the front-end gives the sink; without one
+  // nothing is on the port, and a byte written is run-time error 160.
   std::unique_ptr<PrinterSink> printer;
-  // The last page file a virtual printer wrote; the window shows it in its
-  // title and clears it.
-  std::string printed_page;
 
   // ---- glyphs: given by the front-end, or, with fonts_on_first_use, the
   // console fonts read when a glyph is first drawn (a run that draws none

@@ -1,7 +1,7 @@
 #include "platform/printer.h"
 
 #include "platform/machine.h"
-#include "platform/printer_sink.h"
+#include "platform/printer_destination.h"
 #include "platform/runtime.h"
 
 namespace kos {
@@ -20,7 +20,8 @@ namespace {
 
 void PrinterWrite(const void* data, size_t size) {
   Machine& m = CurrentMachine();
-  if (!m.printer->Write(data, size) || !m.printer->Flush()) PrinterFault();
+  // A port with no printer on it takes no byte.
+  if (!m.printer || !m.printer->Write(data, size) || !m.printer->Flush()) PrinterFault();
 }
 
 void PrinterWrite(const std::string& bytes) {
@@ -36,7 +37,8 @@ uint8_t PrinterStatus() {
 }
 
 void PrinterEndJob() {
-  if (!CurrentMachine().printer->EndJob()) PrinterFault();
+  Machine& m = CurrentMachine();
+  if (m.printer && !m.printer->EndJob()) PrinterFault();
 }
 
 }  // namespace kos

@@ -1,6 +1,7 @@
 // The printer on the first parallel port ("LPT1"). Bytes go untranslated to
-// the machine's printer sink, made from the destination chosen on the command
-// line (platform/printer_sink.h). A write failure is run-time error 160.
+// the machine's printer sink, which the front-end made from the destination
+// chosen on the command line (platform/printer_destination.h). A write
+// failure is run-time error 160.
 #pragma once
 
 #include <cstdint>

@@ -1,13 +1,7 @@
 #include "platform/runtime.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <new>
-#include <optional>
-
-#include "platform/crt.h"
-#include "platform/graph.h"
-#include "platform/machine.h"
+#include <string>
 
 namespace kos {
 
@@ -42,39 +36,6 @@ int ErrorCodeFromErrno(int err, int fallback) {
     default:
       return fallback;
   }
-}
-
-int RunOnMachine(Machine& m, const std::function<void()>& program) {
-  AttachMachine(&m);
-  int status = 0;
-  std::optional<RunErrorExit> failure;
-  try {
-    program();
-  } catch (const HaltExit& halt) {
-    status = halt.code;
-  } catch (const RunErrorExit& error) {
-    failure = error;
-  } catch (const std::bad_alloc&) {
-    failure = RunErrorExit{kErrHeapExhausted, "allocating memory"};
-  }
-  if (failure) {
-    std::string message = failure->Message();
-    std::fprintf(stderr, "%s\n", message.c_str());
-    try {
-      // Back to the text screen, cleared as a mode switch clears it.
-      if (m.mode != DisplayMode::kText) RestoreCrtMode();
-      WriteLn();
-      WriteLn(message);
-      m.frontend->ShowFatalReport(m);
-    } catch (const HaltExit&) {
-      // the window was closed while the report was shown
-    }
-    status = 1;
-  }
-
-  m.sound_hz = 0;
-  AttachMachine(nullptr);
-  return status;
 }
 
 }  // namespace kos

@@ -1,9 +1,9 @@
 // The run-time library's ways out: Halt ends the program cleanly, RunError
 // ends it with the report "Runtime error N at PLACE". Both unwind to the
-// front-end's RunOnMachine, so that tests can observe them.
+// front-end's RunOnMachine (platform/run_on_machine.h), so that tests can
+// observe them.
 #pragma once
 
-#include <functional>
 #include <string>
 
 namespace kos {
@@ -37,13 +37,5 @@ struct RunErrorExit {
 // fallback for the others, among them a device error (EIO), whose number
 // depends on the direction: 100 when reading, 101 when writing.
 int ErrorCodeFromErrno(int err, int fallback);
-
-struct Machine;
-
-// Runs program on the machine (attached for the call) and turns its way out
-// into an exit status: the returned value, Halt's code, or 1 after a run-time
-// error, whose report goes to standard error and onto the screen. Running out
-// of memory anywhere is run-time error 203.
-int RunOnMachine(Machine& m, const std::function<void()>& program);
 
 }  // namespace kos

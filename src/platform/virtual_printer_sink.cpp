@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/machine.h"
 #include "platform/module.h"
 #include "vprinter/options.h"
 #include "vprinter/vprinter_api.h"
@@ -33,6 +32,8 @@ class VirtualPrinterSink final : public PrinterSink {
     if (!printer_) return true;
     return Done(api_->end_job(printer_) == 0);
   }
+
+  std::string last_page() const override { return last_page_; }
 
  private:
   bool Open() {
@@ -64,9 +65,8 @@ class VirtualPrinterSink final : public PrinterSink {
   bool Done(bool ok) {
     if (!ok) {
       Report(api_->last_error(printer_));
-    } else if (std::string page = api_->last_page(printer_); page != last_page_) {
-      last_page_ = page;
-      if (HasMachine()) CurrentMachine().printed_page = page;
+    } else {
+      last_page_ = api_->last_page(printer_);
     }
     return ok;
   }

@@ -23,6 +23,7 @@
 #include "platform/frontend/sdl/sdl_frontend.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
+#include "platform/printer.h"
 #include "platform/runtime.h"
 
 // Last: its macros (None, Status, ...) would clash with the names above.
@@ -123,6 +124,28 @@ int IgnoreXError(Display*, XErrorEvent*) {
   return 0;
 }
 
+// Calls visit with each top-level window of the display that has a name.
+template <typename Visit>
+void ForEachNamedWindow(Display* display, Visit visit) {
+  XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+  ::Window root = DefaultRootWindow(display);
+  ::Window parent = 0;
+  ::Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display, root, &root, &parent, &children, &count) != 0) {
+    for (unsigned int i = 0; i < count; ++i) {
+      char* name = nullptr;
+      if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
+        visit(children[i], std::string(name));
+        XFree(name);
+      }
+    }
+    if (children != nullptr) XFree(children);
+  }
+  XSync(display, False);
+  XSetErrorHandler(previous);
+}
+
 // The place and size of the window named KOSMORA, as X has it; false when
 // there is none.
 struct WindowPlace {
@@ -131,28 +154,14 @@ struct WindowPlace {
 bool FindWindowPlace(WindowPlace& place) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return false;
-  XErrorHandler previous = XSetErrorHandler(IgnoreXError);
-  ::Window root = DefaultRootWindow(display);
-  ::Window parent = 0;
-  ::Window* children = nullptr;
-  unsigned int count = 0;
   bool found = false;
-  if (XQueryTree(display, root, &root, &parent, &children, &count) != 0) {
-    for (unsigned int i = 0; i < count && !found; ++i) {
-      char* name = nullptr;
-      if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
-        XWindowAttributes attributes{};
-        if (std::string(name) == "KOSMORA" &&
-            XGetWindowAttributes(display, children[i], &attributes) != 0) {
-          place = {attributes.x, attributes.y, attributes.width, attributes.height};
-          found = true;
-        }
-        XFree(name);
-      }
+  ForEachNamedWindow(display, [&](::Window window, const std::string& name) {
+    XWindowAttributes attributes{};
+    if (!found && name == "KOSMORA" && XGetWindowAttributes(display, window, &attributes) != 0) {
+      place = {attributes.x, attributes.y, attributes.width, attributes.height};
+      found = true;
     }
-    if (children != nullptr) XFree(children);
-  }
-  XSetErrorHandler(previous);
+  });
   XCloseDisplay(display);
   return found;
 }
@@ -162,31 +171,26 @@ bool FindWindowPlace(WindowPlace& place) {
 bool SetWindowMapped(bool mapped) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return false;
-  XErrorHandler previous = XSetErrorHandler(IgnoreXError);
-  ::Window root = DefaultRootWindow(display);
-  ::Window parent = 0;
-  ::Window* children = nullptr;
-  unsigned int count = 0;
   bool found = false;
-  if (XQueryTree(display, root, &root, &parent, &children, &count) != 0) {
-    for (unsigned int i = 0; i < count; ++i) {
-      char* name = nullptr;
-      if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
-        if (std::string(name) == "KOSMORA") {
-          if (mapped) {
-            XMapWindow(display, children[i]);
-          } else {
-            XUnmapWindow(display, children[i]);
-          }
-          found = true;
-        }
-        XFree(name);
-      }
+  ForEachNamedWindow(display, [&](::Window window, const std::string& name) {
+    if (name != "KOSMORA") return;
+    if (mapped) {
+      XMapWindow(display, window);
+    } else {
+      XUnmapWindow(display, window);
     }
-    if (children != nullptr) XFree(children);
-  }
-  XSync(display, False);
-  XSetErrorHandler(previous);
+    found = true;
+  });
+  XCloseDisplay(display);
+  return found;
+}
+
+// Whether a window of the display has the name.
+bool HasWindowNamed(const std::string& wanted) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  bool found = false;
+  ForEachNamedWindow(display, [&](::Window, const std::string& name) { found |= name == wanted; });
   XCloseDisplay(display);
   return found;
 }
@@ -277,6 +281,30 @@ TEST_F(WindowTest, AWorksheetIsNotHeldToTheRefreshButAnAnimationShowsEveryFrame)
   counts = RedrawReports(err);
   ASSERT_EQ(counts.size(), 1u) << err;
   EXPECT_GE(counts[0], kSteps) << "an animation frame was not shown";
+}
+
+// Where the virtual printer puts the pages of the printing case.
+std::string* pages_folder = nullptr;
+bool printed_title_seen = false;
+
+void PrintAPage() {
+  SetPrinterDestination("pdf:" + *pages_folder);
+  PrinterWriteLine("a page");
+  PrinterWrite("\f");
+  Delay(50);  // the window looks at its events and sets its title
+  printed_title_seen = HasWindowNamed("KOSMORA - printed page-0001.pdf");
+  Halt(0);
+}
+
+TEST_F(WindowTest, ThePrintedPageIsNamedInTheTitle) {
+  std::string folder =
+      std::filesystem::temp_directory_path() / ("kosmora-window-pages-" + std::to_string(getpid()));
+  pages_folder = &folder;
+  std::string err;
+  EXPECT_EQ(Run(PrintAPage, err), 0) << err;
+  EXPECT_TRUE(std::filesystem::exists(folder + "/page-0001.pdf")) << err;
+  EXPECT_TRUE(printed_title_seen);
+  std::filesystem::remove_all(folder);
 }
 
 // The title of the window named KOSMORA..., read on a connection of its own.

@@ -10,6 +10,7 @@
 #include "platform/crt.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
+#include "platform/run_on_machine.h"
 #include "platform/runtime.h"
 #include "support/test_machine.h"
 

@@ -12,7 +12,7 @@
 #include "platform/bios.h"
 #include "platform/crt.h"
 #include "platform/printer.h"
-#include "platform/printer_sink.h"
+#include "platform/printer_destination.h"
 #include "platform/runtime.h"
 #include "support/golden.h"
 #include "support/test_machine.h"

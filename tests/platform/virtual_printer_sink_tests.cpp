@@ -9,7 +9,7 @@
 #include "platform/frontend/window.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
-#include "platform/printer_sink.h"
+#include "platform/printer_destination.h"
 #include "platform/runtime.h"
 #include "support/golden.h"
 #include "support/test_machine.h"
@@ -49,11 +49,11 @@ TEST_F(VirtualPrinterSinkTest, EachPageIsWrittenAsItEnds) {
   PrinterWrite("\f");
   EXPECT_TRUE(fs::exists(folder + "/page-0001.pdf"));
   EXPECT_TRUE(fs::exists(folder + "/page-0001.png"));
-  EXPECT_EQ(tm.machine().printed_page, "page-0001.pdf");
+  EXPECT_EQ(tm.machine().printer->last_page(), "page-0001.pdf");
   PrinterWriteLine("a page without a form feed");
   PrinterEndJob();
   EXPECT_TRUE(fs::exists(folder + "/page-0002.png")) << "the end of the job ends the page";
-  EXPECT_EQ(tm.machine().printed_page, "page-0002.pdf");
+  EXPECT_EQ(tm.machine().printer->last_page(), "page-0002.pdf");
   PrinterEndJob();
   PrinterWrite("\f\f");
   EXPECT_FALSE(fs::exists(folder + "/page-0003.pdf")) << "blank pages leave no sheet";

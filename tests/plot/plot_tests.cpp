@@ -7,7 +7,7 @@
 #include "platform/frontend/headless/headless.h"
 #include "platform/graph.h"
 #include "platform/printer.h"
-#include "platform/printer_sink.h"
+#include "platform/printer_destination.h"
 #include "plot/graphics_fixture.h"
 #include "plot/plot.h"
 #include "plot/screen.h"

@@ -19,7 +19,8 @@
 #include "platform/fonts.h"
 #include "platform/frontend/usage.h"
 #include "platform/keys.h"
-#include "platform/printer_sink.h"
+#include "platform/printer_destination.h"
+#include "platform/run_on_machine.h"
 #include "platform/runtime.h"
 
 namespace kos {

@@ -31,7 +31,8 @@
 #include "platform/gif_recorder.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
-#include "platform/printer_sink.h"
+#include "platform/printer_destination.h"
+#include "platform/run_on_machine.h"
 #include "platform/runtime.h"
 
 namespace kos {
@@ -231,6 +232,7 @@ class SdlFrontend : public RealTimeFrontend {
   Clock::time_point last_refresh_present_{};
   ShownState shown_;
   Clock::time_point title_until_{};  // when the printed-page title goes
+  std::string titled_page_;          // the page the title said was printed
   BlinkTimer blink_;
 
   // The title when nothing else is said for a while.
@@ -296,9 +298,10 @@ void SdlFrontend::PumpEvents(Machine& m) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(m, event);
   // A page printed to a folder: the title says where it went, for a while.
-  if (!m.printed_page.empty()) {
-    SayInTitle("printed " + m.printed_page);
-    m.printed_page.clear();
+  const std::string page = m.printer ? m.printer->last_page() : "";
+  if (page != titled_page_ && !page.empty()) {
+    titled_page_ = page;
+    SayInTitle("printed " + page);
   } else if (title_until_ != Clock::time_point{} && Clock::now() >= title_until_) {
     SDL_SetWindowTitle(window_, BaseTitle());
     title_until_ = Clock::time_point{};

@@ -36,7 +36,7 @@
 #include "platform/printer.h"
 #include "platform/printer_sink.h"
 #include "platform/program_folder.h"
-#include "platform/runtime.h"
+#include "platform/run_on_machine.h"
 #include "vprinter/plain_pdf.h"
 #include "vprinter/reader.h"
 

@@ -1,4 +1,4 @@
-#include "platform/printer_sink.h"
+#include "platform/printer_destination.h"
 
 #include <fcntl.h>
 #include <poll.h>
