@@ -226,6 +226,7 @@ void HelpViewer() {
       Prompt("(Type Any Key When Printer Is Ready)", 58);
       WaitKey();
       if (BackedOut()) return;
+      SetPrinterKind(Setup.PrinterType);
       if (Setup.PrinterType == kLaserPrinter)
         PrinterWrite(std::string{kEsc, 'E'});  // printer reset
     }

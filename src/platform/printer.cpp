@@ -32,6 +32,11 @@ void PrinterWriteLine(const std::string& line) {
   PrinterWrite(line + "\r\n");
 }
 
+void SetPrinterKind(char printer_letter) {
+  Machine& m = CurrentMachine();
+  if (m.printer) m.printer->SetPrinterKind(printer_letter);
+}
+
 uint8_t PrinterStatus() {
   return CurrentMachine().printer_status;
 }

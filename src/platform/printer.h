@@ -23,6 +23,9 @@ void PrinterWrite(const void* data, size_t size);  // error 160 on failure
 void PrinterWrite(const std::string& bytes);
 void PrinterWriteLine(const std::string& line);  // the line, CR LF
 uint8_t PrinterStatus();
+// Tells the sink which printer the next bytes are for: the setup's printer
+// letter ("L", "N" or "T"), as a printed page begins. Nothing is sent.
+void SetPrinterKind(char printer_letter);
 // Ends the current print job: the destination is closed, so that a piped
 // command (a print spooler) sees the end of its input and prints; the next
 // byte opens it again (a file is appended to, a command started anew). A job

@@ -34,6 +34,11 @@ class PrinterSink {
   // The file name of the last page the sink wrote as a file of its own
   // ("page-0001.pdf"), "" while it wrote none: the window's title shows it.
   virtual std::string last_page() const { return ""; }
+  // Which printer the bytes are for, by the setup's printer letter ("L",
+  // "N", "T"), told as each printed page begins. The bytes are the same
+  // for every printer kind's sink; a sink that reads them (the virtual
+  // printer) reads them as that printer prints them.
+  virtual void SetPrinterKind(char /*printer_letter*/) {}
 };
 
 }  // namespace kos

@@ -34,6 +34,11 @@ class VirtualPrinterSink final : public PrinterSink {
   }
 
   std::string last_page() const override { return last_page_; }
+  // Kept until the printer is opened at the first byte.
+  void SetPrinterKind(char printer_letter) override {
+    printer_letter_ = printer_letter;
+    if (printer_) api_->set_printer_kind(printer_, printer_letter_);
+  }
 
  private:
   bool Open() {
@@ -56,6 +61,7 @@ class VirtualPrinterSink final : public PrinterSink {
       printer_ =
           api_->open(destination_.c_str() + std::strlen(kVirtualPrinterPrefix), why, sizeof why);
       error = why;
+      if (printer_) api_->set_printer_kind(printer_, printer_letter_);
     }
     if (!printer_) Report(error);
     return printer_ != nullptr;
@@ -80,6 +86,7 @@ class VirtualPrinterSink final : public PrinterSink {
   const KosmoraVirtualPrinterApi* api_ = nullptr;
   KosmoraVirtualPrinter* printer_ = nullptr;
   std::string last_page_;
+  char printer_letter_ = 0;  // not told yet
 };
 
 }  // namespace

@@ -231,6 +231,7 @@ void ResetDotMatrixPrinter() {
 }
 
 void DotBeginPage() {
+  SetPrinterKind(OutputDevice);
   SetPageGeometry(OutputDevice);
   SetClipBounds();
   PageBands.clear();

@@ -99,6 +99,7 @@ void PclRectangleLine(double x1, double y1, double x2, double y2, int16_t w) {
 }
 
 void LaserBeginPage() {
+  SetPrinterKind('L');
   PageKind = PrinterPageKind::kLaser;
   PrinterWrite(kEsc + "E");
   PrinterWrite(kEsc + "&l 0X");  // the copy count: always a space and the digit 0

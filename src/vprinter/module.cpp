@@ -92,8 +92,12 @@ void Close(KosmoraVirtualPrinter* printer) {
   delete printer;
 }
 
+void SetPrinterKind(KosmoraVirtualPrinter* printer, char printer_letter) {
+  printer->reader.SetPrinterKind(printer_letter);
+}
+
 constexpr KosmoraVirtualPrinterApi kApi = {
-    KOSMORA_VPRINTER_API_VERSION, Open, Write, EndJob, LastPage, LastError, Close};
+    KOSMORA_VPRINTER_API_VERSION, Open, Write, EndJob, LastPage, LastError, Close, SetPrinterKind};
 
 }  // namespace
 

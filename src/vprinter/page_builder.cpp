@@ -103,14 +103,15 @@ bool PageBuilder::Marked() const {
 }
 
 void PageBuilder::PlaceDotMatrix(bool laser_stream) {
-  // The printer kind: a twenty-four-pin printer moves the paper 1/180
-  // inch where a nine-pin one moves it 1/216; a page whose motion would
-  // run past a whole form on a twenty-four-pin printer is a nine-pin page.
-  const bool nine = max_y24_in_ > kFormLengthIn;
+  // The printer kind, when not told: a twenty-four-pin printer moves the
+  // paper 1/180 inch where a nine-pin one moves it 1/216; a page whose
+  // motion would run past a whole form on a twenty-four-pin printer is a
+  // nine-pin page (one stopped early cannot be told so).
+  const bool nine = dot_kind_ ? *dot_kind_ == PageKind::kNinePin : max_y24_in_ > kFormLengthIn;
   if (!bands_.empty())
     page_.kind = nine ? PageKind::kNinePin : PageKind::kTwentyFourPin;
   else if (!laser_stream)
-    page_.kind = PageKind::kNinePin;
+    page_.kind = dot_kind_.value_or(PageKind::kNinePin);
   const int dpi_y = nine ? 72 : 60;
   for (const DotBand& band : bands_) {
     DotLayer& layer = Layer(band.dpi_x, dpi_y);

@@ -2,12 +2,14 @@
 // vprinter/escp_reader.h): texts, rectangles and layers of dots, bounded in
 // size, handed out whole when the page ends. What the dot-matrix reader
 // writes waits for the end of the page to be placed: where its rows fall
-// depends on the printer kind, which only the whole page tells.
+// depends on the printer kind, which the program tells when it knows it
+// and the whole page tells otherwise.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "vprinter/page.h"
@@ -62,6 +64,10 @@ class PageBuilder {
   // The paper has been taken to y24_in (as a twenty-four-pin printer moves
   // it): a page whose motion runs past a whole form is a nine-pin page.
   void NoteDotPaper(double y24_in);
+  // The dot-matrix printer the stream is for (kNinePin or kTwentyFourPin),
+  // when the program knows it; without it (nullopt) the page's paper
+  // movement tells the two apart.
+  void SetDotMatrixKind(std::optional<PageKind> kind) { dot_kind_ = kind; }
 
   // ---- the page as a whole
 
@@ -96,6 +102,7 @@ class PageBuilder {
   std::vector<DotBand> bands_;
   std::vector<DotText> dot_texts_;
   double max_y24_in_ = 0;
+  std::optional<PageKind> dot_kind_;
 };
 
 }  // namespace vprinter

@@ -32,6 +32,13 @@ bool StreamReader::Finish() {
   return !page_.TakeFailure();
 }
 
+void StreamReader::SetPrinterKind(char printer_letter) {
+  std::optional<PageKind> kind;
+  if (printer_letter == 'N') kind = PageKind::kNinePin;
+  if (printer_letter == 'T') kind = PageKind::kTwentyFourPin;
+  page_.SetDotMatrixKind(kind);
+}
+
 LanguageReader& StreamReader::Current() {
   if (mode_ == Mode::kLaser) return pcl_;
   return escp_;

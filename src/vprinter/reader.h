@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "vprinter/escp_reader.h"
@@ -35,6 +36,15 @@ class StreamReader {
   // ended by a form feed is handed out too. The reader can be fed again
   // afterwards (a new print job).
   bool Finish();
+
+  // The printer the stream is for, by the setup's printer letter: "N"
+  // nine-pin, "T" twenty-four-pin, "L" laser; any other (0: not known)
+  // leaves it to the stream. A dot-matrix page is then placed as that
+  // printer prints it, from the page being read on; without it a page's
+  // paper movement tells the two dot-matrix kinds apart, which a page
+  // stopped early cannot. A laser stream says itself what it is. The
+  // printer stays told over the jobs that follow.
+  void SetPrinterKind(char printer_letter);
 
   static constexpr size_t kMaxItemsPerPage = PageBuilder::kMaxItemsPerPage;
 

@@ -12,7 +12,7 @@ extern "C" {
 
 #define KOSMORA_VPRINTER_MODULE "kosmora-vprinter.so"
 #define KOSMORA_VPRINTER_ENTRY "kosmora_vprinter_api"
-#define KOSMORA_VPRINTER_API_VERSION 1
+#define KOSMORA_VPRINTER_API_VERSION 2
 
 typedef struct KosmoraVirtualPrinter KosmoraVirtualPrinter;
 
@@ -34,6 +34,11 @@ typedef struct KosmoraVirtualPrinterApi {
   const char* (*last_error)(const KosmoraVirtualPrinter* printer);
   /* Ends the job and frees the printer. */
   void (*close)(KosmoraVirtualPrinter* printer);
+  /* Says which printer the bytes are for, by the setup's printer letter:
+   * 'N' nine-pin, 'T' twenty-four-pin, 'L' laser, 0 not known. A
+   * dot-matrix page is placed as that printer prints it, from the page
+   * being read on. */
+  void (*set_printer_kind)(KosmoraVirtualPrinter* printer, char printer_letter);
 } KosmoraVirtualPrinterApi;
 
 typedef const KosmoraVirtualPrinterApi* (*KosmoraVirtualPrinterEntry)(void);

@@ -45,13 +45,14 @@ class PrintedPages : public ::testing::Test {
   }
   // Prints the worksheet on the printer kind into the folder "pages" of a
   // fresh working folder, which it returns.
-  std::string Print(const Sheet& sheet, char kind) {
+  std::string Print(const Sheet& sheet, char kind) { return Print(PrintKeys(sheet.entry), kind); }
+  std::string Print(const std::string& keys, char kind) {
     const std::string dir = testing::MakeWorkDir();
     dirs_.push_back(dir);
     testing::PutSetupFile(dir, 'C', kind);
     const testing::RunResult r =
-        testing::RunHeadless(PrintKeys(sheet.entry), dir, {"--printer", "pdf:" + dir + "/pages"});
-    EXPECT_EQ(r.status, 3) << sheet.name << " " << kind << ": " << r.std_err;
+        testing::RunHeadless(keys, dir, {"--printer", "pdf:" + dir + "/pages"});
+    EXPECT_EQ(r.status, 3) << keys << " " << kind << ": " << r.std_err;
     return dir + "/pages";
   }
   std::vector<std::string> dirs_;
@@ -116,6 +117,33 @@ TEST_F(PrintedPages, TheSunStandsOnTheSameSpotOnEveryPrinter) {
   for (const Spot& s : spots) {
     EXPECT_NEAR(s.x, spots[0].x, s.dot_x) << s.kind;
     EXPECT_NEAR(s.y, spots[0].y, s.dot_y) << s.kind;
+  }
+}
+
+TEST_F(PrintedPages, APageStoppedWithEscIsDrawnForItsPrinter) {
+  // Esc while the bands print: the top bands are printed, the form feed
+  // follows. The page is drawn as its printer prints it, so that what was
+  // printed stands where the whole page has it; read as the other kind of
+  // dot-matrix printer it would be 1.2 times too tall or too short.
+  for (char kind : {'N', 'T'}) {
+    // The keys that print the sheet, with Esc a moment into the printing.
+    std::string keys = PrintKeys(kSheets[2].entry);
+    keys = keys.substr(0, keys.size() - std::string(kWait).size()) + "{idle:250}{Esc}";
+    Picture whole, stopped;
+    ASSERT_TRUE(ReadPicture(Print(kSheets[2], kind) + "/page-0001.png", whole)) << kind;
+    ASSERT_TRUE(ReadPicture(Print(keys, kind) + "/page-0001.png", stopped)) << kind;
+    ASSERT_EQ(stopped.grey.size(), whole.grey.size());
+    long ink = 0, astray = 0, whole_ink = 0;
+    for (int y = 0; y < whole.height; ++y)
+      for (int x = 0; x < whole.width; ++x) {
+        whole_ink += whole.Ink(x, y);
+        if (!stopped.Ink(x, y)) continue;
+        ++ink;
+        astray += !whole.Ink(x, y);
+      }
+    EXPECT_GT(ink, 0) << kind << ": nothing printed";
+    EXPECT_LT(ink, whole_ink) << kind << ": the printing was not stopped";
+    EXPECT_EQ(astray, 0) << kind << ": " << astray << " of " << ink << " ink pixels astray";
   }
 }
 

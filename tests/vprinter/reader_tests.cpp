@@ -192,6 +192,64 @@ TEST(VirtualPrinterReader, DotMatrixBandsOnEachPrinterKind) {
   }
 }
 
+TEST(VirtualPrinterReader, APrinterToldBeforeThePagePlacesAPageStoppedEarly) {
+  // Esc stops a page after its top bands (the form feed still follows):
+  // told nothing, the reader takes the short paper movement for a
+  // twenty-four-pin page, 1.2 times too tall. The dot's row is the same at
+  // either kind's resolution; its resolution is not.
+  const std::string nine = DotMatrixPage(OneDot(90, 10, 700));
+  const std::string twenty_four = DotMatrixPage(OneDot(75, 10, 580));
+  auto stopped = [](const std::string& page) { return page.substr(0, page.size() / 3) + "\f"; };
+  struct Case {
+    const char* what;
+    char told;
+    std::string stream;
+    PageKind kind;
+    int dpi_y;
+  };
+  const Case cases[] = {
+      {"nine-pin stopped, told nothing", 0, stopped(nine), PageKind::kTwentyFourPin, 60},
+      {"nine-pin stopped, told N", 'N', stopped(nine), PageKind::kNinePin, 72},
+      {"twenty-four-pin stopped, told T", 'T', stopped(twenty_four), PageKind::kTwentyFourPin, 60},
+      {"a whole nine-pin page, told N", 'N', nine, PageKind::kNinePin, 72},
+      {"the laser's letter leaves it to the page", 'L', nine, PageKind::kNinePin, 72},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Page> pages;
+    StreamReader reader([&pages](Page&& page) {
+      pages.push_back(std::move(page));
+      return true;
+    });
+    reader.SetPrinterKind(c.told);
+    EXPECT_TRUE(reader.Feed(c.stream));
+    EXPECT_TRUE(reader.Finish());
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].kind, c.kind);
+    ASSERT_EQ(pages[0].layers.size(), 1u);
+    EXPECT_EQ(pages[0].layers[0].dpi_y, c.dpi_y);
+    const std::vector<std::pair<int, int>> want = {{10, 19}};
+    EXPECT_EQ(DotsOf(pages[0].layers[0]), want);
+  }
+  // The printer stays told over the jobs that follow, until told otherwise.
+  std::vector<PageKind> kinds;
+  StreamReader reader([&kinds](Page&& page) {
+    kinds.push_back(page.kind);
+    return true;
+  });
+  reader.SetPrinterKind('N');
+  for (int job = 0; job < 2; ++job) {
+    reader.Feed(stopped(nine));
+    reader.Finish();
+  }
+  reader.SetPrinterKind(0);
+  reader.Feed(stopped(nine));
+  reader.Finish();
+  const std::vector<PageKind> want = {PageKind::kNinePin, PageKind::kNinePin,
+                                      PageKind::kTwentyFourPin};
+  EXPECT_EQ(kinds, want);
+}
+
 TEST(VirtualPrinterReader, BandCountBytesGiveTheColumns) {
   // A band whose highest dot is in column 300 goes out with 45 and 1.
   const std::vector<Page> pages = Read(DotMatrixPage(OneDot(90, 300, 100)));

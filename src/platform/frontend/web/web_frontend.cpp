@@ -119,6 +119,8 @@ class DownloadSink : public PrinterSink {
     return true;
   }
   bool Flush() override { return true; }
+  // The job is read at its end, by the printer told as its page began.
+  void SetPrinterKind(char printer_letter) override { reader_.SetPrinterKind(printer_letter); }
   bool EndJob() override {
     if (job_.empty()) return true;
     reader_.Feed(job_.data(), job_.size());
