@@ -1,8 +1,8 @@
 #include "plot/dot_matrix_printer.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 
 #include "console/console.h"
 #include "platform/bios.h"
