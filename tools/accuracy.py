@@ -78,6 +78,8 @@ BOUNDS = {
 
 LIGHT_DAYS_PER_AU = 499.004784 / 86400.0
 DUBLIN_EPOCH_JD = 2415020.0  # PyEphem's day 0: 1899 December 31, 12 h
+# Where docs/accuracy.md's section on the events table begins.
+EVENTS_MARK = "<!-- events: made by tools/event_accuracy.py -->"
 
 
 def engine_positions(binary, jd):
@@ -221,7 +223,8 @@ def write_report(stats):
         "show: across a 640-dot screen one dot spans more than half a degree",
         "of a full circle.",
         "",
-        "This file is made by `tools/accuracy.py`, which compares the",
+        "This file (but for its last section, on the events table, made by",
+        "`tools/event_accuracy.py`) is made by `tools/accuracy.py`, which compares the",
         "geocentric ecliptic longitude and latitude printed by",
         "`kosmora --positions JD` with PyEphem %s, an independent" % version,
         "ephemeris built on the VSOP87 planetary theory. The test `cli.accuracy`",
@@ -285,8 +288,16 @@ def write_report(stats):
         "    /usr/bin/python3 tools/accuracy.py build/plain/kosmora",
         "",
     ]
+    # The last section, on the events table, is tools/event_accuracy.py's:
+    # kept as it is.
+    kept = ""
+    if os.path.exists(REPORT):
+        with open(REPORT) as f:
+            old = f.read()
+        if EVENTS_MARK in old:
+            kept = "\n" + old[old.index(EVENTS_MARK):]
     with open(REPORT, "w") as f:
-        f.write("\n".join(lines))
+        f.write("\n".join(lines) + kept)
 
 
 def check(stats):
