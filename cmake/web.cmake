@@ -51,19 +51,22 @@ file(CHMOD ${CMAKE_BINARY_DIR}/kosmora
   PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
   WORLD_EXECUTE)
 
-# The page: index.html, kosmora-web.js, kosmora-web.wasm and the data
-# package kosmora-web.data (the shipped data files and the two console
-# fonts) in site/, served as they are by any web server. Its print jobs
+# The page: kosmora-web.js, kosmora-web.wasm and the data package
+# kosmora-web.data (the shipped data files and the two console fonts),
+# linked into page/ and put into site/ under names with their content's
+# hash, beside index.html, the service worker and the manifest
+# (cmake/web_site.cmake); site/ is served as it is by any web server. Its print jobs
 # are also read into pages by the virtual printer's reader and written as
 # PDF without cairo. The program's key
 # reads and delays wait for the page (asyncify); exceptions stay
 # JavaScript-based, as above.
 set(KOSMORA_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+set(KOSMORA_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 add_executable(kosmora_web app/web/main.cpp ${KOSMORA_WEB_DIR}/web_frontend.cpp
   ${KOSMORA_WEB_DIR}/web_keys.cpp ${KOSMORA_READER_SOURCES} src/vprinter/plain_pdf.cpp)
 target_link_libraries(kosmora_web PRIVATE kosmora_core)
 set_target_properties(kosmora_web PROPERTIES OUTPUT_NAME kosmora-web
-  RUNTIME_OUTPUT_DIRECTORY ${KOSMORA_SITE_DIR})
+  RUNTIME_OUTPUT_DIRECTORY ${KOSMORA_PAGE_DIR})
 file(GLOB KOSMORA_WEB_DATA CONFIGURE_DEPENDS data/*)
 list(FILTER KOSMORA_WEB_DATA EXCLUDE REGEX "/README[^/]*$")
 set(KOSMORA_WEB_PACKAGE)
@@ -78,9 +81,19 @@ endforeach()
 target_link_options(kosmora_web PRIVATE -fexceptions -sENVIRONMENT=web -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=1048576 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -lidbfs.js
   "-sEXPORTED_FUNCTIONS=['_main','_kos_snapshot']"
-  "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','stringToUTF8','FS']"
+  "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','stringToUTF8','lengthBytesUTF8','FS']"
   "SHELL:--pre-js ${KOSMORA_WEB_DIR}/page.js" ${KOSMORA_WEB_PACKAGE})
 set_property(TARGET kosmora_web APPEND PROPERTY LINK_DEPENDS ${KOSMORA_WEB_DIR}/page.js
   ${KOSMORA_WEB_DATA})
-configure_file(${KOSMORA_WEB_DIR}/index.html ${KOSMORA_SITE_DIR}/index.html COPYONLY)
+set(KOSMORA_SITE_SOURCES ${KOSMORA_WEB_DIR}/index.html ${KOSMORA_WEB_DIR}/sw.js
+  ${KOSMORA_WEB_DIR}/manifest.webmanifest ${CMAKE_SOURCE_DIR}/desktop/kosmora-48.png
+  ${CMAKE_SOURCE_DIR}/desktop/kosmora-256.png ${CMAKE_SOURCE_DIR}/desktop/kosmora.svg
+  ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake)
+add_custom_command(OUTPUT ${KOSMORA_SITE_DIR}/index.html ${KOSMORA_SITE_DIR}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DRAW=${KOSMORA_PAGE_DIR} -DSITE=${KOSMORA_SITE_DIR}
+    -DWEB=${KOSMORA_WEB_DIR} -DICONS=${CMAKE_SOURCE_DIR}/desktop
+    -P ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
+  DEPENDS kosmora_web ${KOSMORA_SITE_SOURCES}
+  COMMENT "Putting the page together in site/")
+add_custom_target(kosmora_site ALL DEPENDS ${KOSMORA_SITE_DIR}/index.html)
 include(cmake/web_bench.cmake)

@@ -1,18 +1,26 @@
 // The page's side of the browser front-end (web_frontend.cpp): the screen
 // on the canvas, the key presses, the speaker, the print jobs, the folder
-// kept in the browser's storage, and window.kosmora, which tells tests and
-// the page what the program is doing:
+// kept in the browser's storage, the end of the program, lesson links and
+// the service worker, and window.kosmora, which tells tests and the page
+// what the program is doing:
 //   waiting      true while the program waits for a key with none typed ahead
+//                (nor any key of a lesson link still to come)
 //   snapshot()   {mode: "text" | "graphics", rows: the 25 rows of the text screen}
 //   ended        null while the program runs, then its exit status
 //   error        null, or the text of an error shown on the page
 //   prints       the files printed so far, each {name, bytes}: for each print
-//                job its printer bytes ("LPT1.PRN"), then the pages read from
-//                them, as PDF ("page-0001.pdf" and on over the visit)
-// The page (index.html) gives the elements: #screen (the canvas), #display
-// (what full screen shows), #fullscreen (its button), #prints (the list of
-// print jobs, a line each with its files) and #message (what the page has
-// to say).
+//                job the pages read from its printer bytes, as PDF
+//                ("page-0001.pdf" and on, numbered on from the last visit),
+//                then the printer bytes ("LPT1.PRN")
+//   kept         whether the browser keeps the program's folder
+//   lessonError  null, or why the lesson link's keys are not typed
+// The page (index.html) gives the elements: #screen (the canvas, which
+// takes the keys while it has the focus), #display (what full screen
+// shows), #fullscreen (its button), #downloads with #downloads-count and
+// #downloads-panel holding #prints (the print jobs, newest first), #end
+// with #end-text and #restart (the panel shown when the program has
+// ended), #fullscreen-note, #message (what the page has to say) and
+// #storage (the lasting line that the browser keeps nothing).
 
 Module.kosPage = (function () {
   'use strict';
@@ -20,6 +28,11 @@ Module.kosPage = (function () {
   const screen = byId('screen');
   const display = byId('display');
   const message = byId('message');
+  // Space kept around the picture for the focus ring, in CSS pixels.
+  const ringPx = 3;
+  // How long the browser's storage may take to answer before the page goes
+  // on without it.
+  const storageWaitMs = 4000;
   // The picture at its own size; the canvas holds it enlarged whole-number
   // times, which the browser then scales smoothly to the page.
   const picture = document.createElement('canvas');
@@ -32,13 +45,15 @@ Module.kosPage = (function () {
   let audio = null;
   let oscillator = null;
   let soundHz = 0;
-  let printCount = 0;
   let storageKept = true;
+  let restart = null;  // starts the program again
 
   const state = {
     ended: null,
     error: null,
     prints: [],
+    kept: true,
+    lessonError: null,
     snapshot() {
       const text = Module._kos_snapshot ? UTF8ToString(Module._kos_snapshot()) : '';
       const lines = text.split('\n');
@@ -62,8 +77,8 @@ Module.kosPage = (function () {
   // The largest 4:3 box the display area holds, centred; the canvas's own
   // pixels are the picture enlarged to at least that size.
   function layout() {
-    const areaW = display.clientWidth;
-    const areaH = display.clientHeight;
+    const areaW = Math.max(1, display.clientWidth - 2 * ringPx);
+    const areaH = Math.max(1, display.clientHeight - 2 * ringPx);
     let w = areaW;
     let h = Math.floor((areaW * 3) / 4);
     if (h > areaH) {
@@ -94,7 +109,7 @@ Module.kosPage = (function () {
   function show(rgb, width, height, x, y, w, h, margin) {
     if (loading) {
       loading = false;
-      if (state.error === null) message.hidden = true;
+      if (state.error === null && state.lessonError === null) message.hidden = true;
     }
     if (picture.width !== width || picture.height !== height) {
       picture.width = width;
@@ -124,16 +139,38 @@ Module.kosPage = (function () {
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
 
+  // In full screen the browser takes Esc to leave it, unless the page
+  // locks the keyboard (where the browser offers that): then Esc is the
+  // program's and a long press of it leaves. Alt-Enter leaves either way.
+  const fullScreenNote = byId('fullscreen-note');
+  let noteTimer = null;
   function toggleFullScreen() {
     if (document.fullscreenElement) {
       document.exitFullscreen();
     } else if (display.requestFullscreen) {
-      display.requestFullscreen().catch(() => {});
+      display.requestFullscreen().then(() => {
+        const lock = navigator.keyboard && navigator.keyboard.lock
+          ? navigator.keyboard.lock(['Escape']).then(() => true, () => false)
+          : Promise.resolve(false);
+        return lock.then((locked) => {
+          fullScreenNote.textContent = locked
+            ? 'Full screen: Alt-Enter leaves it (or hold down Esc). Esc is the program\'s.'
+            : 'Full screen: Alt-Enter or Esc leaves it (Esc is not passed on to the program).';
+          fullScreenNote.hidden = false;
+          clearTimeout(noteTimer);
+          noteTimer = setTimeout(() => { fullScreenNote.hidden = true; }, 4000);
+        });
+      }).catch(() => {});
     }
   }
-  byId('fullscreen').addEventListener('click', (event) => {
+  document.addEventListener('fullscreenchange', () => {
+    if (document.fullscreenElement) return;
+    fullScreenNote.hidden = true;
+    if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+  });
+  byId('fullscreen').addEventListener('click', () => {
     toggleFullScreen();
-    event.currentTarget.blur();
+    screen.focus();
   });
 
   // The program's own icon, as the window shows it: the Sun on the
@@ -189,6 +226,10 @@ Module.kosPage = (function () {
     // The browser keeps its own shortcuts (reload, zoom, its full screen,
     // its tools); the program uses none of those keys.
     if (event.ctrlKey || event.metaKey || event.key === 'F11' || event.key === 'F12') return;
+    // The program has the keys while the picture has the focus; Shift-Tab,
+    // which no screen of the program reads, moves on to the page's buttons.
+    if (document.activeElement !== screen) return;
+    if (event.key === 'Tab' && event.shiftKey) return;
     if (state.ended !== null) return;
     event.preventDefault();
     const alt = event.altKey && !event.getModifierState('AltGraph');
@@ -278,56 +319,178 @@ Module.kosPage = (function () {
     }
   }
 
-  // ---- print jobs: each file is listed on its job's line, and downloaded
-  // at once when the program says so.
+  // ---- print jobs: a button with their count opens the list of them,
+  // newest first, each with its title and time, its pages and, behind
+  // "printer bytes", the printer's own file. Nothing of it takes room from
+  // the picture. A file is downloaded at once when the program says so.
 
-  let jobLine = null;
-  function printFile(name, type, data, size, startsJob, download) {
+  const downloads = byId('downloads');
+  const downloadsPanel = byId('downloads-panel');
+  let jobCount = 0;
+  let jobEntry = null;
+  function showDownloads(open) {
+    downloadsPanel.hidden = !open;
+    downloads.setAttribute('aria-expanded', open ? 'true' : 'false');
+  }
+  downloads.addEventListener('click', () => showDownloads(downloadsPanel.hidden));
+  downloadsPanel.addEventListener('keydown', (event) => {
+    if (event.key !== 'Escape') return;
+    showDownloads(false);
+    downloads.focus();
+  });
+  document.addEventListener('pointerdown', (event) => {
+    if (!downloadsPanel.hidden && !byId('downloads-area').contains(event.target)) {
+      showDownloads(false);
+    }
+  });
+
+  function printJob(title) {
+    ++jobCount;
+    jobEntry = document.createElement('li');
+    const name = document.createElement('span');
+    name.className = 'job';
+    name.textContent = title || 'Print job ' + jobCount;
+    const time = document.createElement('span');
+    time.className = 'time';
+    time.textContent = new Date().toLocaleTimeString([], { hour: '2-digit', minute: '2-digit' });
+    const pages = document.createElement('div');
+    jobEntry.append(name, time, pages);
+    const list = byId('prints');
+    list.insertBefore(jobEntry, list.firstChild);
+    byId('downloads-count').textContent = String(jobCount);
+    downloads.hidden = false;
+  }
+
+  function printFile(name, type, data, size, isBytes, download) {
     const bytes = HEAPU8.slice(data, data + size);
     state.prints.push({ name: name, bytes: bytes });
-    const list = byId('prints');
-    if (startsJob || jobLine === null) {
-      ++printCount;
-      jobLine = document.createElement('li');
-      jobLine.appendChild(document.createTextNode('Print ' + printCount + ':'));
-      list.appendChild(jobLine);
-    }
+    if (jobEntry === null) printJob('');
     const url = URL.createObjectURL(new Blob([bytes], { type: type }));
     const link = document.createElement('a');
     link.href = url;
     link.download = name;
     link.textContent = name;
     link.title = size + ' bytes';
-    jobLine.appendChild(document.createTextNode(' '));
-    jobLine.appendChild(link);
-    list.hidden = false;
+    if (isBytes) {
+      const detail = document.createElement('details');
+      const summary = document.createElement('summary');
+      summary.textContent = 'printer bytes';
+      detail.append(summary, link, document.createTextNode(' (' + size + ' bytes)'));
+      jobEntry.appendChild(detail);
+      jobEntry = null;
+    } else {
+      jobEntry.lastChild.appendChild(link);
+    }
     if (download) link.click();
   }
 
-  // ---- the program's folder in the browser's storage
+  // ---- the program's folder in the browser's storage. A browser that
+  // keeps nothing for the page -- site data blocked, no IndexedDB, or a
+  // store that does not answer within storageWaitMs -- gets a folder that
+  // lasts as long as the tab, and the page says so once, on its own line.
+
+  function keepNothing() {
+    if (!storageKept) return;
+    storageKept = false;
+    state.kept = false;
+    const line = byId('storage');
+    line.textContent =
+      'This browser keeps nothing for the page: the setup will be lost when it closes.';
+    line.hidden = false;
+  }
+
+  function mountFolder(folder) {
+    FS.mkdirTree(folder);
+    let store = null;
+    try {
+      store = window.indexedDB || null;
+    } catch (e) {
+      store = null;  // site data blocked
+    }
+    if (store === null) {
+      keepNothing();
+      return;
+    }
+    // Every exchange with the store -- the page's own, and each fsync of
+    // the program's, which the build hands to the store too -- ends within
+    // storageWaitMs and never fails: the folder is in the tab's memory in
+    // any case, and once the store has failed or not answered it is left
+    // alone. A store that answers after that must not change the folder
+    // under the running program.
+    let abandoned = false;
+    const reconcile = IDBFS.reconcile;
+    IDBFS.reconcile = (src, dst, callback) => {
+      if (abandoned) return callback(null);
+      return reconcile(src, dst, callback);
+    };
+    const syncfs = IDBFS.syncfs;
+    IDBFS.syncfs = (mount, populate, callback) => {
+      if (!storageKept) return callback(null);
+      let done = false;
+      const finish = (error) => {
+        if (done) return;
+        done = true;
+        clearTimeout(timer);
+        if (error) {
+          abandoned = true;
+          keepNothing();
+        }
+        callback(null);
+      };
+      const timer = setTimeout(() => finish('no answer'), storageWaitMs);
+      try {
+        syncfs(mount, populate, finish);
+      } catch (e) {
+        finish(e);
+      }
+    };
+    FS.mount(IDBFS, {}, folder);
+  }
 
   function syncFolder(load) {
     if (!storageKept) return Promise.resolve();
-    return new Promise((resolve) => {
-      FS.syncfs(load, (error) => {
-        if (error) {
-          storageKept = false;
-          say('This browser keeps nothing for the page: the setup will be lost when it closes.',
-            false);
-        }
-        resolve();
-      });
-    });
+    return new Promise((resolve) => FS.syncfs(load, () => resolve()));
   }
 
-  // ---- the program's end and errors
+  // The picture dimmed, and a panel with the end or the error and a button
+  // that starts the program again (with the files it has, no reload) or,
+  // after the page's own run-time has stopped, reloads the page.
+  const endPanel = byId('end');
+  const restartButton = byId('restart');
+  let stopped = false;  // the run-time itself has stopped
+  function showEnd() {
+    byId('end-text').textContent = state.error === null ? 'KOSMORA has ended.' : state.error;
+    endPanel.className = state.error === null ? '' : 'error';
+    restartButton.textContent = stopped ? 'Reload the page' : 'Start again';
+    screen.classList.add('ended');
+    endPanel.hidden = false;
+    message.hidden = true;
+    restartButton.focus();
+  }
+  restartButton.addEventListener('click', () => {
+    if (stopped || restart === null) {
+      location.reload();
+      return;
+    }
+    const go = restart;
+    restart = null;
+    endPanel.hidden = true;
+    screen.classList.remove('ended');
+    state.error = null;
+    state.ended = null;
+    keys.length = 0;
+    screen.focus();
+    go();
+  });
 
   function ended(status) {
     state.ended = status;
     wakeProgram();
-    const end = 'KOSMORA has ended. Reload the page to start it again.';
-    if (state.error === null) say(end, false);
-    else say(state.error + ' \u2014 ' + end, true);
+    showEnd();
+  }
+
+  function waitForRestart() {
+    return new Promise((resolve) => { restart = resolve; });
   }
 
   function fail(text) {
@@ -335,10 +498,57 @@ Module.kosPage = (function () {
     say(text, true);
   }
 
+  // The run-time has stopped for good: nothing of the program can go on.
+  function stop(text) {
+    stopped = true;
+    fail(text);
+    if (state.ended === null) state.ended = 1;
+    wakeProgram();
+    showEnd();
+  }
+
+  // ---- lesson links: index.html#keys=SCRIPT
+
+  function lessonScript(buf, size) {
+    const found = /^#keys=([\s\S]*)$/.exec(location.hash);
+    if (!found) return 0;
+    let script;
+    try {
+      script = decodeURIComponent(found[1]);
+    } catch (e) {
+      lessonError('the link is not a well-formed address (a % without two hex digits)');
+      return 0;
+    }
+    const length = lengthBytesUTF8(script);
+    if (length + 1 > size) return -(length + 1);
+    stringToUTF8(script, buf, size);
+    return length;
+  }
+
+  function lessonError(text) {
+    state.lessonError = text;
+    say('The lesson link types nothing: ' + text, true);
+  }
+
+  // ---- the page's files for use without the network (sw.js). Browsers
+  // run service workers only on https and on this computer's own address.
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    try {
+      navigator.serviceWorker.register('sw.js').catch(() => {});
+    } catch (e) {
+      // Storage blocked for the page: it runs from the network only.
+    }
+  }
+
+  screen.addEventListener('pointerdown', () => screen.focus());
+  screen.focus();
+
   return {
-    takeKey, waitForKey, nextRefresh, giveTurn, sleep, show, sound, printFile, syncFolder,
+    takeKey, waitForKey, nextRefresh, giveTurn, sleep, show, sound, printJob, printFile,
+    mountFolder, syncFolder, waitForRestart, lessonScript, lessonError,
     setWaiting: (waiting) => { programWaits = waiting; },
-    ended, fail,
+    ended, fail, stop,
   };
 })();
 
@@ -351,10 +561,10 @@ Module.print = function (text) {
   console.log(text);
 };
 Module.onAbort = function (what) {
-  Module.kosPage.fail('KOSMORA stopped: ' + what);
+  Module.kosPage.stop('KOSMORA stopped: ' + what);
 };
 window.addEventListener('error', (event) => {
-  if (window.kosmora.error === null) Module.kosPage.fail('KOSMORA stopped: ' + event.message);
+  if (window.kosmora.error === null) Module.kosPage.stop('KOSMORA stopped: ' + event.message);
 });
 // A page opened as a file cannot load its program or data: say what to do
 // instead of the browser's bare load error.

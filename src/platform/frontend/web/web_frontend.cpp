@@ -2,7 +2,10 @@
 // keys come from the page's key presses, the speaker is the page's sound,
 // each print job is offered as a download (its printer bytes and, read as
 // the virtual printer reads them, its pages as PDF), and the program's
-// folder is kept in the browser's storage between visits.
+// folder is kept in the browser's storage between visits. A lesson link
+// (index.html#keys=SCRIPT) types its key script once the program first
+// waits at the title screen; when the program has ended the page offers
+// to start it again, with the files it has loaded.
 //
 // The program's key reads, clock reads and delays block; the page must not.
 // Each of them hands the page a turn (the build lets a call wait for the
@@ -21,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -30,6 +34,7 @@
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/fonts.h"
+#include "platform/frontend/headless/key_script.h"
 #include "platform/frontend/real_time.h"
 #include "platform/frontend/web/web_keys.h"
 #include "platform/machine.h"
@@ -60,23 +65,32 @@ EM_JS(void, kos_show,
       { Module.kosPage.show(rgb, width, height, x, y, w, h, margin); });
 EM_JS(void, kos_sound, (int hz), { Module.kosPage.sound(hz); });
 EM_JS(void, kos_set_waiting, (int waiting), { Module.kosPage.setWaiting(waiting != 0); });
-// Offers a printed file as a download; starts_job: the first file of a
-// print job; download: at once, not only listed.
+// Starts the entry of a print job in the page's downloads, titled title.
+EM_JS(void, kos_print_job, (const char* title), { Module.kosPage.printJob(UTF8ToString(title)); });
+// Offers a printed file of the job as a download; download: at once, not
+// only listed; bytes: the printer's bytes rather than a page.
 EM_JS(void, kos_print_file,
-      (const char* name, const char* type, const uint8_t* data, int size, int starts_job,
+      (const char* name, const char* type, const uint8_t* data, int size, int bytes,
        int download),
       {
         Module.kosPage.printFile(UTF8ToString(name), UTF8ToString(type), data, size,
-                                 starts_job != 0, download != 0);
+                                 bytes != 0, download != 0);
       });
 EM_JS(void, kos_ended, (int status), { Module.kosPage.ended(status); });
+// Waits until the user asks for the program to start again.
+EM_ASYNC_JS(void, kos_wait_for_restart, (), { await Module.kosPage.waitForRestart(); });
+// The lesson link's key script, into buf as UTF-8 (empty when there is
+// none); returns its length in bytes, or minus the size of buffer it needs.
+EM_JS(int, kos_lesson_script, (char* buf, int size), {
+  return Module.kosPage.lessonScript(buf, size);
+});
+// Shows why the lesson link's key script is not typed.
+EM_JS(void, kos_lesson_error, (const char* message), {
+  Module.kosPage.lessonError(UTF8ToString(message));
+});
 EM_JS(void, kos_fail, (const char* message), { Module.kosPage.fail(UTF8ToString(message)); });
 // The program's folder, kept in the browser's storage.
-EM_JS(void, kos_mount_folder, (const char* path), {
-  const folder = UTF8ToString(path);
-  FS.mkdirTree(folder);
-  FS.mount(IDBFS, {}, folder);
-});
+EM_JS(void, kos_mount_folder, (const char* path), { Module.kosPage.mountFolder(UTF8ToString(path)); });
 // load: from the storage into the folder; else the folder into the storage.
 EM_ASYNC_JS(void, kos_sync_folder, (int load), { await Module.kosPage.syncFolder(load != 0); });
 
@@ -95,15 +109,53 @@ double NowMs() {
   return emscripten_get_now();
 }
 
+// The number of the last page offered, kept in the program's folder so
+// that the pages of a later visit are numbered on and no download
+// replaces an earlier one.
+constexpr char kPageNumberFile[] = ".printed-pages";
+// A job's title is cut to this many characters.
+constexpr size_t kJobTitleChars = 60;
+
+// The last page number kept in the folder, 0 when there is none.
+int LastPageNumber() {
+  std::ifstream in(std::string(kProgramFolder) + "/" + kPageNumberFile);
+  long long n = 0;
+  if (!(in >> n) || n < 0 || n > 999999) return 0;
+  return static_cast<int>(n);
+}
+
+void KeepLastPageNumber(int n) {
+  std::ofstream out(std::string(kProgramFolder) + "/" + kPageNumberFile, std::ios::trunc);
+  out << n << "\n";
+}
+
+// A print job's title: the topmost line of text on its first page (the
+// heading of a worksheet or a help topic), or "" when the page has no text.
+std::string JobTitle(const vprinter::Page& page) {
+  const vprinter::TextRun* top = nullptr;
+  for (const vprinter::TextRun& run : page.texts) {
+    if (run.text.find_first_not_of(' ') == std::string::npos) continue;
+    if (top == nullptr || run.y_in < top->y_in || (run.y_in == top->y_in && run.x_in < top->x_in))
+      top = &run;
+  }
+  if (top == nullptr) return "";
+  std::string text = top->text;
+  text.erase(0, text.find_first_not_of(' '));
+  text.erase(text.find_last_not_of(' ') + 1);
+  if (text.size() > kJobTitleChars) text.resize(kJobTitleChars);
+  return Cp437ToUtf8(text);
+}
+
 // Every print job goes to the page: its printer bytes (LPT1.PRN), and each
 // page the virtual printer's reader makes of them as a PDF on an A4 sheet,
-// page-0001.pdf and on over the visit. The pages are downloaded at once;
-// the bytes are listed beside them, and downloaded at once only when they
-// made no page.
+// page-0001.pdf and on, numbered on from the last visit. The pages are
+// downloaded at once; the bytes are listed with them, and downloaded at
+// once only when they made no page.
 class DownloadSink : public PrinterSink {
  public:
   DownloadSink()
       : reader_([this](vprinter::Page&& page) {
+          if (pages_.empty()) title_ = JobTitle(page);
           std::string pdf = vprinter::PlainPdf(page, vprinter::Paper::kA4);
           if (pdf.empty()) {
             std::fprintf(stderr, "kosmora: a printed page could not be made: out of memory\n");
@@ -111,7 +163,8 @@ class DownloadSink : public PrinterSink {
             pages_.push_back(std::move(pdf));
           }
           return true;
-        }) {}
+        }),
+        page_count_(LastPageNumber()) {}
   const std::string& destination() const override { return destination_; }
   bool Write(const void* data, size_t size) override {
     const auto* bytes = static_cast<const uint8_t*>(data);
@@ -123,16 +176,19 @@ class DownloadSink : public PrinterSink {
   void SetPrinterKind(char printer_letter) override { reader_.SetPrinterKind(printer_letter); }
   bool EndJob() override {
     if (job_.empty()) return true;
+    title_.clear();
     reader_.Feed(job_.data(), job_.size());
     reader_.Finish();
-    kos_print_file("LPT1.PRN", "application/octet-stream", job_.data(),
-                   static_cast<int>(job_.size()), 1, pages_.empty());
+    kos_print_job(title_.c_str());
     for (const std::string& pdf : pages_) {
       char name[32];
       std::snprintf(name, sizeof name, "page-%04d.pdf", ++page_count_);
       kos_print_file(name, "application/pdf", reinterpret_cast<const uint8_t*>(pdf.data()),
                      static_cast<int>(pdf.size()), 0, 1);
     }
+    if (!pages_.empty()) KeepLastPageNumber(page_count_);
+    kos_print_file("LPT1.PRN", "application/octet-stream", job_.data(),
+                   static_cast<int>(job_.size()), 1, pages_.empty());
     job_.clear();
     pages_.clear();
     return true;
@@ -143,12 +199,38 @@ class DownloadSink : public PrinterSink {
   std::vector<uint8_t> job_;
   vprinter::StreamReader reader_;
   std::vector<std::string> pages_;  // of the job, as PDF
-  int page_count_ = 0;
+  std::string title_;               // of the job, from its first page
+  int page_count_ = 0;              // the last page's number
+};
+
+// A lesson link's key script, typed as a quick typist types: a key is
+// typed a moment after the program has taken the one before (the first at
+// once), and {idle:N} holds it back N real milliseconds more. Keys are
+// typed only while the program waits for one, or at a frame of an
+// animation, never at the polls of a loop that drains type-ahead.
+class LessonTyping {
+ public:
+  // Takes the script; "" when it types, else why it does not.
+  std::string Take(const std::string& script);
+  // From the first wait at the title screen on.
+  void StartAtTitle(const Machine& m);
+  // Types the next key when it is due.
+  void Type(Machine& m);
+  // Milliseconds until the next key is due, -1 when none is to come.
+  int UntilNextMs(const Machine& m) const;
+
+ private:
+  static constexpr double kKeyGapMs = 5;
+  std::vector<ScriptEvent> events_;
+  size_t next_ = 0;
+  bool started_ = false;
+  double due_ms_ = 0;
 };
 
 class WebFrontend : public RealTimeFrontend {
  public:
-  WebFrontend() : RealTimeFrontend(kTurnIntervalMs) {}
+  explicit WebFrontend(LessonTyping* lesson)
+      : RealTimeFrontend(kTurnIntervalMs), lesson_(lesson) {}
   void WaitForKey(Machine& m) override;
   void SoundChanged(Machine& m) override { kos_sound(m.sound_hz); }
   void ShowFatalReport(Machine& m) override;
@@ -161,6 +243,8 @@ class WebFrontend : public RealTimeFrontend {
   void ShowAtRefresh(Machine& m) override {
     kos_next_refresh();
     Show(m);
+    // A frame of an animation is where a lesson's next key may come.
+    if (lesson_ != nullptr) lesson_->Type(m);
   }
   void GiveTurn(Machine& m) override {
     kos_give_turn();
@@ -180,6 +264,7 @@ class WebFrontend : public RealTimeFrontend {
   int64_t ElapsedMs() const { return static_cast<int64_t>(NowMs() - epoch_ms_); }
   int MillisecondsToNextPhase(const Machine& m) { return blink_.UntilNextChange(m, ElapsedMs()); }
 
+  LessonTyping* lesson_;  // or nullptr
   Picture picture_;
   DisplayTracker tracker_;
   BlinkTimer blink_;
@@ -187,6 +272,65 @@ class WebFrontend : public RealTimeFrontend {
   uint64_t shown_generation_ = ~uint64_t{0};
   double epoch_ms_ = NowMs();
 };
+
+std::string LessonTyping::Take(const std::string& script) {
+  std::vector<ScriptEvent> events;
+  try {
+    events = ParseKeyScript(script);
+  } catch (const std::invalid_argument& error) {
+    return error.what();
+  }
+  for (const ScriptEvent& event : events) {
+    if (!event.actions.empty())
+      return "a lesson link types keys only: no {snap:...} or {printer:...}";
+  }
+  // An {idle:N} after the last key holds nothing back.
+  if (!events.empty() && events.back().codes.empty()) events.pop_back();
+  events_ = std::move(events);
+  return "";
+}
+
+// The title screen, as the program first shows it.
+bool ShowsTitle(const Machine& m) {
+  if (m.mode != DisplayMode::kText) return false;
+  bool name = false;
+  bool prompt = false;
+  for (int row = 1; row <= kTextRows; ++row) {
+    std::string line;
+    for (int col = 1; col <= kTextCols; ++col) line += static_cast<char>(m.Cell(col, row).ch);
+    name = name || line.find("K O S M O R A") != std::string::npos;
+    prompt = prompt || line.find("[ Type Any Key to Continue ]") != std::string::npos;
+  }
+  return name && prompt;
+}
+
+void LessonTyping::StartAtTitle(const Machine& m) {
+  if (started_ || events_.empty() || !ShowsTitle(m)) return;
+  started_ = true;
+  due_ms_ = NowMs() + static_cast<double>(events_[0].idle_ms);
+}
+
+void LessonTyping::Type(Machine& m) {
+  if (!started_ || next_ >= events_.size()) return;
+  if (!m.keys.empty()) {
+    // The key before is not yet taken: the next one waits for it.
+    due_ms_ = NowMs() + kKeyGapMs + static_cast<double>(events_[next_].idle_ms);
+    return;
+  }
+  if (NowMs() < due_ms_) return;
+  const std::vector<uint8_t>& codes = events_[next_].codes;
+  m.TypeKeys(codes);
+  ++next_;
+  if (next_ < events_.size())
+    due_ms_ = NowMs() + kKeyGapMs + static_cast<double>(events_[next_].idle_ms);
+}
+
+int LessonTyping::UntilNextMs(const Machine& m) const {
+  if (!started_ || next_ >= events_.size() || !m.keys.empty()) return -1;
+  double left = due_ms_ - NowMs();
+  if (left <= 0) return 0;
+  return static_cast<int>(std::min(left + 0.999, 2.0e9));
+}
 
 void WebFrontend::TakeKeys(Machine& m) {
   char buf[256];
@@ -225,12 +369,18 @@ void WebFrontend::WaitForKey(Machine& m) {
   // What the program saved is kept before it waits for the user, who may
   // close the page at any time now.
   kos_sync_folder(0);
+  if (lesson_ != nullptr) lesson_->StartAtTitle(m);
   while (m.keys.empty()) {
     Show(m);
-    kos_set_waiting(1);
-    kos_wait_for_key(MillisecondsToNextPhase(m));
+    int wait_ms = MillisecondsToNextPhase(m);
+    int lesson_ms = lesson_ == nullptr ? -1 : lesson_->UntilNextMs(m);
+    if (lesson_ms >= 0 && (wait_ms < 0 || lesson_ms < wait_ms)) wait_ms = lesson_ms;
+    // The page counts as waiting only when no key of a lesson is to come.
+    if (lesson_ms < 0) kos_set_waiting(1);
+    kos_wait_for_key(wait_ms);
     kos_set_waiting(0);
     TakeKeys(m);
+    if (lesson_ != nullptr) lesson_->Type(m);
   }
   LookedNow();
 }
@@ -263,6 +413,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kos_snapshot() {
   return snapshot.c_str();
 }
 
+namespace {
+
+// The lesson link's script, "" when there is none.
+std::string LessonScript() {
+  std::vector<char> buf(4096);
+  int n = kos_lesson_script(buf.data(), static_cast<int>(buf.size()));
+  if (n < 0) {
+    buf.resize(static_cast<size_t>(-n) + 1);
+    n = kos_lesson_script(buf.data(), static_cast<int>(buf.size()));
+  }
+  return n > 0 ? std::string(buf.data(), static_cast<size_t>(n)) : std::string();
+}
+
+}  // namespace
+
 int kos::RunPage(void (*program)()) {
   kos_mount_folder(kProgramFolder);
   kos_sync_folder(1);
@@ -281,14 +446,32 @@ int kos::RunPage(void (*program)()) {
     kos_fail(error.what());
     return 1;
   }
-  WebFrontend frontend;
-  Machine machine;
-  machine.fonts = fonts;
-  machine.printer = std::make_unique<DownloadSink>();
-  machine.frontend = &frontend;
-  int status = RunOnMachine(machine, program);
-  kos_sound(0);
-  kos_sync_folder(0);
-  kos_ended(status);
-  return status;
+  // The lesson is typed on the first run only; "Start again" starts the
+  // program as a visit does.
+  LessonTyping lesson;
+  std::string script = LessonScript();
+  if (!script.empty()) {
+    std::string why = lesson.Take(script);
+    if (!why.empty()) kos_lesson_error(why.c_str());
+  }
+  LessonTyping* lesson_for_run = &lesson;
+  for (;;) {
+    WebFrontend frontend(lesson_for_run);
+    lesson_for_run = nullptr;
+    Machine machine;
+    machine.fonts = fonts;
+    machine.printer = std::make_unique<DownloadSink>();
+    machine.frontend = &frontend;
+    int status = RunOnMachine(machine, program);
+    kos_sound(0);
+    kos_sync_folder(0);
+    kos_ended(status);
+    kos_wait_for_restart();
+    // The data files a run removed come back, as at a visit.
+    problem = PrepareProgramFolder(kProgramFolder, kDataFolder);
+    if (!problem.empty()) {
+      kos_fail(("KOSMORA cannot start: " + problem).c_str());
+      return 1;
+    }
+  }
 }
