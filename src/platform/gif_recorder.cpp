@@ -197,7 +197,8 @@ std::array<Rgb, 16> ScreenPalette(const Machine& m) {
   return palette;
 }
 
-GifRecorder::GifRecorder(std::string dir) : dir_(std::move(dir)) {}
+GifRecorder::GifRecorder(std::string dir, uint64_t numbered_after)
+    : dir_(std::move(dir)), numbered_after_(numbered_after) {}
 
 GifRecorder::~GifRecorder() {
   Stop(last_ms_);
@@ -393,12 +394,12 @@ void GifRecorder::FinishFile(int64_t end_ms) {
     return;
   }
   // The next free number, never replacing a name that exists.
-  uint64_t number = HighestRecording(dir_) + 1;
+  uint64_t number = std::max(HighestRecording(dir_), numbered_after_) + 1;
   for (int attempt = 0; attempt < 1000; ++attempt, ++number) {
     const std::string final_path = dir_ + "/" + RecordingName(number);
     if (link(part_path_.c_str(), final_path.c_str()) == 0) {
       unlink(part_path_.c_str());
-      reports_.push_back({false, final_path});
+      reports_.push_back({false, final_path, number});
       return;
     }
     if (errno == EEXIST) continue;
@@ -412,7 +413,7 @@ void GifRecorder::FinishFile(int64_t end_ms) {
     }
     close(fd);
     if (rename(part_path_.c_str(), final_path.c_str()) == 0) {
-      reports_.push_back({false, final_path});
+      reports_.push_back({false, final_path, number});
       return;
     }
     unlink(final_path.c_str());

@@ -63,8 +63,10 @@ class GifRecorder {
   // becomes several frames.
   static constexpr int kMaxDelayCs = 65535;
 
-  // Files go into dir, which must exist.
-  explicit GifRecorder(std::string dir);
+  // Files go into dir, which must exist, numbered on from what it holds
+  // and from numbered_after (the last number of an earlier recording kept
+  // elsewhere).
+  explicit GifRecorder(std::string dir, uint64_t numbered_after = 0);
   ~GifRecorder();  // completes the file being written
   GifRecorder(const GifRecorder&) = delete;
   GifRecorder& operator=(const GifRecorder&) = delete;
@@ -79,7 +81,8 @@ class GifRecorder {
   // file written (its path), or what went wrong.
   struct Report {
     bool error = false;
-    std::string text;  // the file's path, or the problem
+    std::string text;     // the file's path, or the problem
+    uint64_t number = 0;  // the file's number (kosmora-NNNN.gif)
   };
   std::vector<Report> TakeReports();
 
@@ -96,6 +99,7 @@ class GifRecorder {
   void Fail(const std::string& what);
 
   std::string dir_;
+  uint64_t numbered_after_;
   bool failed_ = false;
   std::vector<Report> reports_;
 

@@ -228,6 +228,28 @@ TEST_F(GifRecorderTest, NamesAreNumberedOnAndNeverReplaced) {
   for (const std::string& name : Files()) EXPECT_NE(name[0], '.') << name;
 }
 
+TEST_F(GifRecorderTest, ANumberKeptElsewhereIsNumberedOnToo) {
+  // The page offers each file and removes it, keeping only the last number.
+  Graphics();
+  for (uint64_t kept : {uint64_t{0}, uint64_t{41}}) {
+    GifRecorder recorder(dir_, kept);
+    recorder.Show(m_, kShown, 0);
+    recorder.Stop(100);
+    std::vector<GifRecorder::Report> reports = recorder.TakeReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].number, kept + 1);
+    EXPECT_EQ(reports[0].text, dir_ + (kept ? "/kosmora-0042.gif" : "/kosmora-0001.gif"));
+    fs::remove(reports[0].text);
+  }
+  // The folder's own numbers count as well as the kept one.
+  testing::WriteFile(dir_ + "/kosmora-0050.gif", "x");
+  GifRecorder recorder(dir_, 42);
+  recorder.Show(m_, kShown, 0);
+  recorder.Stop(100);
+  EXPECT_TRUE(fs::exists(dir_ + "/kosmora-0051.gif"));
+  for (const std::string& name : Files()) EXPECT_NE(name[0], '.') << name;
+}
+
 TEST_F(GifRecorderTest, AFaultStopsTheRecordingAndLeavesNoFileUnderAFinalName) {
   Graphics();
   Square(0, 0, 15);

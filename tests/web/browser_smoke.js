@@ -228,20 +228,50 @@ async function run() {
   // Four orbits of dots, the planets and the Sun: well over a hundred pixels.
   if (picture.dots < 200)
     await fail(`the orbit worksheet: ${picture.dots} pixels drawn on the ${picture.width} x ${picture.height} canvas`);
+  // The Record button records the worksheet's picture, then the menu after it (a
+  // file each), offered as kosmora-0001.gif and kosmora-0002.gif.
+  await page.click('#record');
+  await page.waitForFunction(() => window.kosmora.recording, { timeout: stepLimit });
+  await page.waitForFunction(() => new Promise(r => setTimeout(() => r(true), 300)));
   await type('n', 'the worksheets after the orbits', ['Worksheets', 'Heliocentric Orbits / Inner']);
+  await page.keyboard.press('F12');
+  await page.waitForFunction(() => !window.kosmora.recording && window.kosmora.recordings.length === 2,
+    { timeout: stepLimit }).catch(() => {});
+  const recorded = await page.evaluate(() => window.kosmora.recordings.map(r => ({
+    name: r.name, head: String.fromCharCode(...r.bytes.slice(0, 6)),
+    width: r.bytes[6] | r.bytes[7] << 8, height: r.bytes[8] | r.bytes[9] << 8 })));
+  const want = [['kosmora-0001.gif', 640, 480], ['kosmora-0002.gif', 640, 400]];
+  if (recorded.length !== 2 || recorded.some((r, i) => r.name !== want[i][0] || r.head !== 'GIF89a' ||
+      r.width !== want[i][1] || r.height !== want[i][2]))
+    await fail(`the recordings: ${JSON.stringify(recorded)}`);
 
   // A reload starts at the title: the setup file was kept.
   await page.reload({ waitUntil: 'load', timeout: stepLimit });
   s = await waitFor('the program after a reload');
   if (s.rows.join('\n').includes('Color or Monochrome?')) await fail('after a reload: the colour question again');
   if (!s.rows.join('\n').includes('K O S M O R A')) await fail('after a reload: not the title');
+  // The recordings of a later visit are numbered on: no download replaces one.
+  await page.click('#record');
+  await page.waitForFunction(() => window.kosmora.recording, { timeout: stepLimit });
+  await page.keyboard.press('F12');
+  await page.waitForFunction(() => window.kosmora.recordings.length === 1, { timeout: stepLimit })
+    .catch(() => {});
+  const again = await page.evaluate(() => window.kosmora.recordings.map(r => r.name));
+  if (again.join() !== 'kosmora-0003.gif') await fail(`the next visit's recording: ${again}`);
+  const listed = await page.evaluate(() => document.querySelector('#prints li .job').textContent);
+  if (listed !== 'Recording 1') await fail(`the downloads list: ${listed}`);
 
-  // Alt-X leaves the program at once.
+  // Alt-X leaves the program at once; a recording under way is completed.
+  await page.click('#record');
+  await page.waitForFunction(() => window.kosmora.recording, { timeout: stepLimit });
   await page.keyboard.down('Alt');
   await page.keyboard.press('x');
   await page.keyboard.up('Alt');
   s = await waitFor('Alt-X', [], { ended: true });
   if (s.ended !== 0) await fail(`Alt-X: the program ended with ${s.ended}`);
+  const cut = await page.evaluate(() => [window.kosmora.recording, window.kosmora.recordings.map(r => r.name)]);
+  if (cut[0] || cut[1].join() !== 'kosmora-0003.gif,kosmora-0004.gif')
+    await fail(`the recording cut by Alt-X: ${JSON.stringify(cut)}`);
   if (pageErrors.length) await fail('errors on the page');
   return picture;
 }

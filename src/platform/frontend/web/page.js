@@ -12,15 +12,19 @@
 //                job the pages read from its printer bytes, as PDF
 //                ("page-0001.pdf" and on, numbered on from the last visit),
 //                then the printer bytes ("LPT1.PRN")
+//   recordings   the recordings made so far, each {name, bytes}
+//                ("kosmora-0001.gif" and on, numbered on from the last visit)
+//   recording    true while the screen is being recorded
 //   kept         whether the browser keeps the program's folder
 //   lessonError  null, or why the lesson link's keys are not typed
 // The page (index.html) gives the elements: #screen (the canvas, which
 // takes the keys while it has the focus), #display (what full screen
-// shows), #fullscreen (its button), #downloads with #downloads-count and
-// #downloads-panel holding #prints (the print jobs, newest first), #end
-// with #end-text and #restart (the panel shown when the program has
-// ended), #fullscreen-note, #message (what the page has to say) and
-// #storage (the lasting line that the browser keeps nothing).
+// shows), #fullscreen and #record (their buttons), #downloads with
+// #downloads-count and #downloads-panel holding #prints (the print jobs
+// and recordings, newest first), #end with #end-text and #restart (the
+// panel shown when the program has ended), #fullscreen-note, #message
+// (what the page has to say) and #storage (the lasting line that the
+// browser keeps nothing).
 
 Module.kosPage = (function () {
   'use strict';
@@ -54,6 +58,8 @@ Module.kosPage = (function () {
     prints: [],
     kept: true,
     lessonError: null,
+    recordings: [],
+    recording: false,
     snapshot() {
       const text = Module._kos_snapshot ? UTF8ToString(Module._kos_snapshot()) : '';
       const lines = text.split('\n');
@@ -173,6 +179,32 @@ Module.kosPage = (function () {
     screen.focus();
   });
 
+  // ---- recording the screen: the Record button and F12 ask the program,
+  // which takes the request at its next look at the keys.
+
+  let recordToggle = false;
+  function askToRecord() {
+    if (state.ended !== null) return;
+    recordToggle = true;
+    wakeProgram();
+  }
+  byId('record').addEventListener('click', () => {
+    askToRecord();
+    screen.focus();
+  });
+  function takeRecordToggle() {
+    const asked = recordToggle;
+    recordToggle = false;
+    return asked;
+  }
+  function recording(on, problem) {
+    state.recording = on;
+    const button = byId('record');
+    button.textContent = on ? 'Stop recording' : 'Record';
+    button.setAttribute('aria-pressed', on ? 'true' : 'false');
+    if (problem) say(problem, true);
+  }
+
   // The program's own icon, as the window shows it: the Sun on the
   // Earth's orbit, the Earth on it, in the adapter's colours.
   (function drawIcon() {
@@ -220,6 +252,12 @@ Module.kosPage = (function () {
     startSound();
     if (event.key === 'Enter' && event.altKey) {
       if (!event.repeat) toggleFullScreen();
+      event.preventDefault();
+      return;
+    }
+    // F12 alone records, as in the window (no screen of the program reads it).
+    if (event.key === 'F12' && !event.ctrlKey && !event.altKey && !event.shiftKey && !event.metaKey) {
+      if (!event.repeat) askToRecord();
       event.preventDefault();
       return;
     }
@@ -319,10 +357,11 @@ Module.kosPage = (function () {
     }
   }
 
-  // ---- print jobs: a button with their count opens the list of them,
-  // newest first, each with its title and time, its pages and, behind
-  // "printer bytes", the printer's own file. Nothing of it takes room from
-  // the picture. A file is downloaded at once when the program says so.
+  // ---- print jobs and recordings: a button with their count opens the
+  // list of them, newest first, each with its title and time; a job with
+  // its pages and, behind "printer bytes", the printer's own file; a
+  // recording with its GIF. Nothing of it takes room from the picture. A
+  // file is downloaded at once when the program says so.
 
   const downloads = byId('downloads');
   const downloadsPanel = byId('downloads-panel');
@@ -344,33 +383,46 @@ Module.kosPage = (function () {
     }
   });
 
-  function printJob(title) {
-    ++jobCount;
-    jobEntry = document.createElement('li');
+  let entryCount = 0;
+  // A new entry at the top of the list: its title, its time, and a line
+  // for its files (the entry's last child).
+  function downloadEntry(title) {
+    ++entryCount;
+    const entry = document.createElement('li');
     const name = document.createElement('span');
     name.className = 'job';
-    name.textContent = title || 'Print job ' + jobCount;
+    name.textContent = title;
     const time = document.createElement('span');
     time.className = 'time';
     time.textContent = new Date().toLocaleTimeString([], { hour: '2-digit', minute: '2-digit' });
-    const pages = document.createElement('div');
-    jobEntry.append(name, time, pages);
+    const files = document.createElement('div');
+    entry.append(name, time, files);
     const list = byId('prints');
-    list.insertBefore(jobEntry, list.firstChild);
-    byId('downloads-count').textContent = String(jobCount);
+    list.insertBefore(entry, list.firstChild);
+    byId('downloads-count').textContent = String(entryCount);
     downloads.hidden = false;
+    return entry;
+  }
+
+  function downloadLink(name, type, bytes) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type: type }));
+    link.download = name;
+    link.textContent = name;
+    link.title = bytes.length + ' bytes';
+    return link;
+  }
+
+  function printJob(title) {
+    ++jobCount;
+    jobEntry = downloadEntry(title || 'Print job ' + jobCount);
   }
 
   function printFile(name, type, data, size, isBytes, download) {
     const bytes = HEAPU8.slice(data, data + size);
     state.prints.push({ name: name, bytes: bytes });
     if (jobEntry === null) printJob('');
-    const url = URL.createObjectURL(new Blob([bytes], { type: type }));
-    const link = document.createElement('a');
-    link.href = url;
-    link.download = name;
-    link.textContent = name;
-    link.title = size + ' bytes';
+    const link = downloadLink(name, type, bytes);
     if (isBytes) {
       const detail = document.createElement('details');
       const summary = document.createElement('summary');
@@ -382,6 +434,15 @@ Module.kosPage = (function () {
       jobEntry.lastChild.appendChild(link);
     }
     if (download) link.click();
+  }
+
+  let recordCount = 0;
+  function recordFile(name, data, size) {
+    const bytes = HEAPU8.slice(data, data + size);
+    state.recordings.push({ name: name, bytes: bytes });
+    const link = downloadLink(name, 'image/gif', bytes);
+    downloadEntry('Recording ' + ++recordCount).lastChild.appendChild(link);
+    link.click();
   }
 
   // ---- the program's folder in the browser's storage. A browser that
@@ -547,6 +608,7 @@ Module.kosPage = (function () {
   return {
     takeKey, waitForKey, nextRefresh, giveTurn, sleep, show, sound, printJob, printFile,
     mountFolder, syncFolder, waitForRestart, lessonScript, lessonError,
+    takeRecordToggle, recording, recordFile,
     setWaiting: (waiting) => { programWaits = waiting; },
     ended, fail, stop,
   };

@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -37,6 +38,7 @@
 #include "platform/frontend/headless/key_script.h"
 #include "platform/frontend/real_time.h"
 #include "platform/frontend/web/web_keys.h"
+#include "platform/gif_recorder.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
 #include "platform/printer_sink.h"
@@ -70,27 +72,34 @@ EM_JS(void, kos_print_job, (const char* title), { Module.kosPage.printJob(UTF8To
 // Offers a printed file of the job as a download; download: at once, not
 // only listed; bytes: the printer's bytes rather than a page.
 EM_JS(void, kos_print_file,
-      (const char* name, const char* type, const uint8_t* data, int size, int bytes,
-       int download),
+      (const char* name, const char* type, const uint8_t* data, int size, int bytes, int download),
       {
-        Module.kosPage.printFile(UTF8ToString(name), UTF8ToString(type), data, size,
-                                 bytes != 0, download != 0);
+        Module.kosPage.printFile(UTF8ToString(name), UTF8ToString(type), data, size, bytes != 0,
+                                 download != 0);
       });
 EM_JS(void, kos_ended, (int status), { Module.kosPage.ended(status); });
 // Waits until the user asks for the program to start again.
 EM_ASYNC_JS(void, kos_wait_for_restart, (), { await Module.kosPage.waitForRestart(); });
 // The lesson link's key script, into buf as UTF-8 (empty when there is
 // none); returns its length in bytes, or minus the size of buffer it needs.
-EM_JS(int, kos_lesson_script, (char* buf, int size), {
-  return Module.kosPage.lessonScript(buf, size);
-});
+EM_JS(int, kos_lesson_script, (char* buf, int size),
+      { return Module.kosPage.lessonScript(buf, size); });
 // Shows why the lesson link's key script is not typed.
-EM_JS(void, kos_lesson_error, (const char* message), {
-  Module.kosPage.lessonError(UTF8ToString(message));
-});
+EM_JS(void, kos_lesson_error, (const char* message),
+      { Module.kosPage.lessonError(UTF8ToString(message)); });
+// Whether the page asked to start or stop recording (its Record button,
+// F12) since the last look.
+EM_JS(int, kos_take_record_toggle, (), { return Module.kosPage.takeRecordToggle() ? 1 : 0; });
+// Offers a finished recording as a download.
+EM_JS(void, kos_record_file, (const char* name, const uint8_t* data, int size),
+      { Module.kosPage.recordFile(UTF8ToString(name), data, size); });
+// Whether a recording is under way; problem: why one stopped, or "".
+EM_JS(void, kos_recording, (int on, const char* problem),
+      { Module.kosPage.recording(on != 0, UTF8ToString(problem)); });
 EM_JS(void, kos_fail, (const char* message), { Module.kosPage.fail(UTF8ToString(message)); });
 // The program's folder, kept in the browser's storage.
-EM_JS(void, kos_mount_folder, (const char* path), { Module.kosPage.mountFolder(UTF8ToString(path)); });
+EM_JS(void, kos_mount_folder, (const char* path),
+      { Module.kosPage.mountFolder(UTF8ToString(path)); });
 // load: from the storage into the folder; else the folder into the storage.
 EM_ASYNC_JS(void, kos_sync_folder, (int load), { await Module.kosPage.syncFolder(load != 0); });
 
@@ -101,6 +110,12 @@ namespace {
 constexpr char kProgramFolder[] = "/kosmora";
 // Where the page's data package puts the shipped data files.
 constexpr char kDataFolder[] = "/kosmora-data";
+// Where recordings are made before the page offers them (the visit's
+// memory only).
+constexpr char kRecordingFolder[] = "/recordings";
+// The number of the last recording offered, kept in the program's folder
+// as the page number is.
+constexpr char kRecordingNumberFile[] = ".recordings";
 
 // Drawing at full speed gives the page a turn this often.
 constexpr double kTurnIntervalMs = 15;
@@ -116,16 +131,16 @@ constexpr char kPageNumberFile[] = ".printed-pages";
 // A job's title is cut to this many characters.
 constexpr size_t kJobTitleChars = 60;
 
-// The last page number kept in the folder, 0 when there is none.
-int LastPageNumber() {
-  std::ifstream in(std::string(kProgramFolder) + "/" + kPageNumberFile);
+// The last number kept in the folder's file, 0 when there is none.
+int LastNumber(const char* file) {
+  std::ifstream in(std::string(kProgramFolder) + "/" + file);
   long long n = 0;
   if (!(in >> n) || n < 0 || n > 999999) return 0;
   return static_cast<int>(n);
 }
 
-void KeepLastPageNumber(int n) {
-  std::ofstream out(std::string(kProgramFolder) + "/" + kPageNumberFile, std::ios::trunc);
+void KeepLastNumber(const char* file, uint64_t n) {
+  std::ofstream out(std::string(kProgramFolder) + "/" + file, std::ios::trunc);
   out << n << "\n";
 }
 
@@ -164,7 +179,7 @@ class DownloadSink : public PrinterSink {
           }
           return true;
         }),
-        page_count_(LastPageNumber()) {}
+        page_count_(LastNumber(kPageNumberFile)) {}
   const std::string& destination() const override { return destination_; }
   bool Write(const void* data, size_t size) override {
     const auto* bytes = static_cast<const uint8_t*>(data);
@@ -186,7 +201,7 @@ class DownloadSink : public PrinterSink {
       kos_print_file(name, "application/pdf", reinterpret_cast<const uint8_t*>(pdf.data()),
                      static_cast<int>(pdf.size()), 0, 1);
     }
-    if (!pages_.empty()) KeepLastPageNumber(page_count_);
+    if (!pages_.empty()) KeepLastNumber(kPageNumberFile, page_count_);
     kos_print_file("LPT1.PRN", "application/octet-stream", job_.data(),
                    static_cast<int>(job_.size()), 1, pages_.empty());
     job_.clear();
@@ -229,13 +244,18 @@ class LessonTyping {
 
 class WebFrontend : public RealTimeFrontend {
  public:
-  explicit WebFrontend(LessonTyping* lesson)
-      : RealTimeFrontend(kTurnIntervalMs), lesson_(lesson) {}
+  explicit WebFrontend(LessonTyping* lesson) : RealTimeFrontend(kTurnIntervalMs), lesson_(lesson) {}
   void WaitForKey(Machine& m) override;
   void SoundChanged(Machine& m) override { kos_sound(m.sound_hz); }
   void ShowFatalReport(Machine& m) override;
 
+  // Completes a recording under way (at the end of the program).
+  void FinishRecording();
+
  private:
+  void ToggleRecording(Machine& m);
+  // Offers each recording written, or says what stopped the recording.
+  void TakeRecorderReports();
   // The steps of the waits in real time.
   double SteadyMs() const override { return NowMs(); }
   void TakeInput(Machine& m) override { TakeKeys(m); }
@@ -271,6 +291,7 @@ class WebFrontend : public RealTimeFrontend {
   int margin_ = -1;
   uint64_t shown_generation_ = ~uint64_t{0};
   double epoch_ms_ = NowMs();
+  std::unique_ptr<GifRecorder> recorder_;
 };
 
 std::string LessonTyping::Take(const std::string& script) {
@@ -346,6 +367,53 @@ void WebFrontend::TakeKeys(Machine& m) {
         std::string_view(event).substr(first + 1, second - first - 1), modifiers);
     m.TypeKeys(stroke.codes);
   }
+  if (kos_take_record_toggle()) ToggleRecording(m);
+}
+
+void WebFrontend::ToggleRecording(Machine& m) {
+  if (recorder_) {
+    recorder_->Stop(ElapsedMs());
+    TakeRecorderReports();
+    recorder_.reset();
+    kos_recording(0, "");
+    return;
+  }
+  mkdir(kRecordingFolder, 0777);
+  recorder_ = std::make_unique<GifRecorder>(kRecordingFolder, LastNumber(kRecordingNumberFile));
+  kos_recording(1, "");
+  // The picture as it is now is the first frame.
+  recorder_->Show(m, blink_.At(m, ElapsedMs()), ElapsedMs());
+  TakeRecorderReports();
+}
+
+void WebFrontend::TakeRecorderReports() {
+  if (!recorder_) return;
+  for (const GifRecorder::Report& report : recorder_->TakeReports()) {
+    if (report.error) {
+      recorder_.reset();
+      kos_recording(0, ("The recording stopped: " + report.text).c_str());
+      return;
+    }
+    std::ifstream in(report.text, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string name = report.text.substr(report.text.rfind('/') + 1);
+    kos_record_file(name.c_str(), reinterpret_cast<const uint8_t*>(bytes.data()),
+                    static_cast<int>(bytes.size()));
+    // The page holds the file now; the number stays for the next one.
+    in.close();
+    std::remove(report.text.c_str());
+    KeepLastNumber(kRecordingNumberFile, report.number);
+    // Kept at once: the page may be closed before the next key wait.
+    kos_sync_folder(0);
+  }
+}
+
+void WebFrontend::FinishRecording() {
+  if (!recorder_) return;
+  recorder_->Stop(ElapsedMs());
+  TakeRecorderReports();
+  recorder_.reset();
+  kos_recording(0, "");
 }
 
 void WebFrontend::Show(Machine& m) {
@@ -356,6 +424,10 @@ void WebFrontend::Show(Machine& m) {
   int margin = (border.r << 16) | (border.g << 8) | border.b;
   PictureRect changed = tracker_.Update(m, phase.blink_on, phase.cursor_on);
   shown_generation_ = m.generation;
+  if (recorder_) {
+    recorder_->Show(m, phase, ElapsedMs());
+    TakeRecorderReports();
+  }
   if (changed.Empty() && margin == margin_) return;
   margin_ = margin;
   if (!changed.Empty()) RenderDisplayRect(m, phase.blink_on, phase.cursor_on, changed, picture_);
@@ -463,6 +535,8 @@ int kos::RunPage(void (*program)()) {
     machine.printer = std::make_unique<DownloadSink>();
     machine.frontend = &frontend;
     int status = RunOnMachine(machine, program);
+    // A recording cut by the end of the program is completed.
+    frontend.FinishRecording();
     kos_sound(0);
     kos_sync_folder(0);
     kos_ended(status);
