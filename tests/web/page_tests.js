@@ -7,7 +7,8 @@
 // picture's size unchanged and the page numbers going on at the next visit;
 // the focus leaving the picture and coming back; lesson links, among them
 // every one of the teacher's guide, each checked against the screen the
-// native program shows for the same keys; and the three ways a browser
+// native program shows for the same keys; the events table, the native
+// program's, and its download; and the three ways a browser
 // keeps nothing (site data blocked, no IndexedDB, a store that never
 // answers). On a failure it prints what the screen showed and saves a
 // screenshot.
@@ -482,6 +483,132 @@ async function lessonLinks() {
   for (const [heading, hash] of links) await lesson(heading, hash);
 }
 
+// ---- the events table
+
+// The native program's table for --events ARGS: {status, out, err}.
+function nativeEvents(args) {
+  const run = childProcess.spawnSync(native, ['--events', ...args],
+    { encoding: 'utf8', timeout: 60000, maxBuffer: 1 << 26 });
+  return { status: run.status, out: run.stdout, err: run.stderr.trim() };
+}
+
+// Fills the form and shows the table: what the page then shows.
+async function showEvents(from, to) {
+  for (const [field, value] of [['#events-from', from], ['#events-to', to]]) {
+    await page.$eval(field, f => { f.value = ''; });
+    if (value) await page.type(field, value);
+  }
+  await page.focus('#events-from');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => !document.getElementById('events-show').disabled &&
+    !document.getElementById('events-status').textContent.startsWith('Finding'),
+  { timeout: 60000, polling: 50 });
+  return page.evaluate(async () => {
+    const link = document.getElementById('events-download');
+    const table = document.getElementById('events-table');
+    return {
+      status: document.getElementById('events-status').textContent,
+      problem: document.getElementById('events-status').className === 'problem',
+      rows: table.hidden ? null : [...table.tBodies[0].rows].map(r => [...r.cells].map(c => c.textContent).join('\t')),
+      name: link.hidden ? null : link.download,
+      text: link.hidden ? null : await (await fetch(link.href)).text(),
+    };
+  });
+}
+
+async function eventsTable() {
+  await launch({ width: 1024, height: 600 });
+  await openAtTitle('the page at 1024 x 600');
+  const before = await rect();
+  await page.click('#events');
+  const names = await page.evaluate(() => ({
+    expanded: document.getElementById('events').getAttribute('aria-expanded'),
+    focus: document.activeElement.id,
+  }));
+  await check(names.expanded === 'true' && names.focus === 'events-from',
+    `the open form: ${JSON.stringify(names)}`);
+  // Every control has a name a screen reader says.
+  const tree = await page.accessibility.snapshot({ root: await page.$('#events-panel'), interestingOnly: true });
+  const named = [];
+  (function walk(node) {
+    if (['textbox', 'button'].includes(node.role)) named.push(`${node.role}:${node.name}`);
+    (node.children || []).forEach(walk);
+  })(tree || {});
+  await check(JSON.stringify(named) === JSON.stringify(['textbox:Year or from', 'textbox:to', 'button:Show']),
+    `the form's controls and their names: ${JSON.stringify(named)} (panel: ${tree && tree.name})`);
+
+  // A year and a range of one day: the native program's table, line by
+  // line, and its text in the download.
+  for (const [from, to, file, count] of [
+    ['2020', '', 'events-2020.tsv', '49 events in 2020.'],
+    ['2020-12-22', '2020-12-23', 'events-2020-12-22-2020-12-23.tsv', '1 event in 2020-12-22 to 2020-12-23.'],
+  ]) {
+    const want = nativeEvents(to ? [from, to] : [from]);
+    const got = await showEvents(from, to);
+    await check(got.name === file && got.text === want.out,
+      `${from} ${to}: the download ${got.name} is not the native table:\n${got.text}`);
+    await check(JSON.stringify(got.rows) === JSON.stringify(want.out.split('\n').slice(1, -1)),
+      `${from} ${to}: the rows are not the native table's: ${JSON.stringify(got.rows)}`);
+    await check(!got.problem && got.status === count, `${from} ${to}: the page says "${got.status}"`);
+  }
+  // 1000 years: the first 5000 events shown, the download holding them
+  // all. The WebAssembly build's last bits of arithmetic are not always
+  // the native build's: over 1000 years a few instants are a minute or a
+  // ten-thousandth of a day apart where they round.
+  const want = nativeEvents(['1500-01-01', '2500-01-01']).out.split('\n').slice(0, -1);
+  const got = await showEvents('1500-01-01', '2500-01-01');
+  const lines = got.text.split('\n').slice(0, -1);
+  const same = (a, b) => {
+    const [x, y] = [a.split('\t'), b.split('\t')];
+    return x.length === 9 && y.length === 9 && [3, 4, 5, 6, 7, 8].every(k => x[k] === y[k]) &&
+      Math.abs(x[2] - y[2]) <= 0.0007;
+  };
+  const differ = want.filter((line, k) => k > 0 && !same(line, lines[k] || ''));
+  await check(got.name === 'events-1500-01-01-2500-01-01.tsv' && lines.length === want.length &&
+    lines[0] === want[0] && differ.length === 0,
+  `1000 years: ${got.name}, ${lines.length} lines, want ${want.length}; differ: ${differ.slice(0, 3)}`);
+  await check(JSON.stringify(got.rows) === JSON.stringify(lines.slice(1, 5001)),
+    '1000 years: the rows are not the first 5000 of the download');
+  await check(got.status === `${want.length - 1} events in 1500-01-01 to 2500-01-01: the first 5000 shown, the download holds them all.`,
+    `1000 years: the page says "${got.status}"`);
+  const mars = await showEvents('2020', '');
+  await check(mars.rows.some(r => r.startsWith('2020-10-13\t') && r.includes('\tMars\topposition\t')),
+    'no opposition of Mars on 2020-10-13 in the table');
+  await check((await rect()) === before, `the events table moved the picture from ${before} to ${await rect()}`);
+
+  // The download link saves the file under its name.
+  await page.click('#events-download');
+  let saved = '';
+  for (let i = 0; i < 100 && !saved; i++) {
+    await new Promise(r => setTimeout(r, 50));
+    const dirs = fs.readdirSync(work).filter(d => d.startsWith('downloads-')).map(d => path.join(work, d));
+    const file = dirs.map(d => path.join(d, 'events-2020.tsv')).find(f => fs.existsSync(f));
+    if (file) saved = fs.readFileSync(file, 'utf8');
+  }
+  await check(saved === nativeEvents(['2020']).out, `events-2020.tsv saved: ${saved.length} bytes`);
+
+  // What the command line refuses, the page says, and shows no table.
+  for (const [from, to] of [['2021-02-29', '2022-01-01'], ['2022-01-01', '2021-01-01'],
+    ['1000-01-01', '2000-02-01'], ['twenty', ''], ['', '']]) {
+    const want = nativeEvents([from, to].filter(a => a));
+    const got = await showEvents(from, to);
+    const says = from === '' ? 'Give a year' : want.err.replace(/^kosmora: --events: /, '');
+    await check(want.status === 64 && got.problem && got.status.startsWith(says) && got.rows === null && got.name === null,
+      `"${from}" "${to}": the page says "${got.status}", the command line "${want.err}" (${want.status})`);
+  }
+
+  // Nothing typed in the form reached the program; Esc closes the form.
+  let s = await screen();
+  await check(s.rows.join('\n').includes('K O S M O R A'), 'the keys typed into the form reached the program');
+  await page.keyboard.press('Escape');
+  const closed = await page.evaluate(() => ({
+    hidden: document.getElementById('events-panel').hidden, focus: document.activeElement.id }));
+  await check(closed.hidden && closed.focus === 'events', `Esc: ${JSON.stringify(closed)}`);
+  await page.click('#screen');
+  await page.keyboard.type('x');
+  await waitFor('the main menu after the events table', ['Main Menu']);
+}
+
 // ---- the browser keeps nothing
 
 async function keepsNothing(how, { prefs = null, script = null }) {
@@ -543,6 +670,7 @@ async function cleanUp() {
     ['downloads at 1024 x 600', downloads],
     ['focus', focus],
     ['lesson links', lessonLinks],
+    ['the events table', eventsTable],
     ['the browser keeps nothing', storageCases],
   ];
   for (const [name, body] of groups) {
