@@ -6,6 +6,9 @@
 # the stb codecs stand in for zlib and libpng; giflib is built from the
 # source of Debian's package (scripts/giflib_source.sh).
 set(KOSMORA_WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/frontend/web)
+# The stand-ins for the libraries it has none of, outside src/ and below
+# every room that includes them (the emulated PC, the virtual printer).
+set(KOSMORA_COMPAT_DIR ${CMAKE_SOURCE_DIR}/compat)
 set(KOSMORA_GIFLIB_DIR ${CMAKE_SOURCE_DIR}/build/giflib CACHE PATH "giflib's source")
 enable_language(C)
 add_library(kosmora_giflib STATIC ${KOSMORA_GIFLIB_DIR}/egif_lib.c ${KOSMORA_GIFLIB_DIR}/dgif_lib.c
@@ -17,8 +20,8 @@ set(KOSMORA_STB_DIR /usr/include/stb CACHE PATH "Where the stb headers are")
 
 file(GLOB_RECURSE KOSMORA_CORE_SOURCES CONFIGURE_DEPENDS src/*.cpp)
 list(FILTER KOSMORA_CORE_SOURCES EXCLUDE REGEX "/src/platform/frontend/(sdl|web)/|/src/vprinter/")
-add_library(kosmora_core STATIC ${KOSMORA_CORE_SOURCES} ${KOSMORA_WEB_DIR}/compat/compat.cpp)
-target_include_directories(kosmora_core PUBLIC src ${KOSMORA_WEB_DIR}/compat)
+add_library(kosmora_core STATIC ${KOSMORA_CORE_SOURCES} ${KOSMORA_COMPAT_DIR}/compat.cpp)
+target_include_directories(kosmora_core PUBLIC src ${KOSMORA_COMPAT_DIR})
 target_include_directories(kosmora_core SYSTEM PRIVATE ${KOSMORA_STB_DIR})
 target_compile_options(kosmora_core PUBLIC -fexceptions)
 target_link_libraries(kosmora_core PUBLIC kosmora_giflib)

@@ -1,11 +1,11 @@
 # The benchmarks of bench/ in the WebAssembly build, run under node as
 #   node build/web/kosmora_bench.js [--benchmark_filter=REGEX]
 # against a stand-in for the benchmark library's interface
-# (src/platform/frontend/web/compat/benchmark/), so that their times can be
-# paired with the native build's (tools/web_bench.sh).
+# (compat/benchmark/), so that their times can be paired with the native
+# build's (tools/web_bench.sh).
 file(GLOB KOSMORA_BENCH_SOURCES CONFIGURE_DEPENDS bench/*.cpp)
 add_executable(kosmora_bench ${KOSMORA_BENCH_SOURCES}
-  ${KOSMORA_WEB_DIR}/compat/benchmark/benchmark_main.cpp)
+  ${KOSMORA_COMPAT_DIR}/benchmark/benchmark_main.cpp)
 target_link_libraries(kosmora_bench PRIVATE kosmora_core)
 target_compile_definitions(kosmora_bench PRIVATE KOSMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 target_link_options(kosmora_bench PRIVATE -fexceptions -sNODERAWFS=1 -sENVIRONMENT=node

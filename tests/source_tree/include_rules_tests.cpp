@@ -40,22 +40,57 @@ std::string RoomOf(const std::string& path) {
   return "";
 }
 
-// The quoted includes of one file that name a room outside allowed, each as
-// "path:line: include".
+// The paths (relative to src/) of the files of src/ that a bracketed
+// include of name would find: those whose path ends in "/name". A stand-in
+// for another library's header kept in src/ is found through an include
+// folder, not by its path, and is held to the rules all the same.
+std::vector<std::string> TreeFilesNamed(const std::string& name) {
+  static const std::vector<std::string> tree = [] {
+    const std::filesystem::path src = std::filesystem::path(KOSMORA_SOURCE_DIR) / "src";
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
+      if (entry.is_regular_file())
+        paths.push_back(std::filesystem::relative(entry.path(), src).generic_string());
+    }
+    return paths;
+  }();
+  const std::string ending = "/" + name;
+  std::vector<std::string> found;
+  for (const std::string& path : tree) {
+    if (path.size() > ending.size() &&
+        path.compare(path.size() - ending.size(), ending.size(), ending) == 0)
+      found.push_back(path);
+  }
+  return found;
+}
+
+// The includes of one file that name a room outside allowed, each as
+// "path:line: include": quoted ones by their path, bracketed ones by the
+// file of src/ they find, if any.
 std::vector<std::string> ForbiddenIncludes(const std::filesystem::path& file,
                                            const std::vector<std::string>& allowed) {
   std::vector<std::string> found;
   std::ifstream in(file);
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
-    const size_t at = line.find("#include \"");
+    const size_t at = line.find("#include ");
     if (at == std::string::npos || line.find_first_not_of(" \t") != at) continue;
-    const std::string target = line.substr(at + 10, line.find('"', at + 10) - at - 10);
-    const std::string room = RoomOf(target);
-    if (room.empty()) continue;
-    bool ok = false;
-    for (const std::string& a : allowed) ok = ok || room == a;
-    if (!ok) found.push_back(file.string() + ":" + std::to_string(number) + ": " + line);
+    const char open = line.size() > at + 9 ? line[at + 9] : 0;
+    if (open != '"' && open != '<') continue;
+    const std::string target =
+        line.substr(at + 10, line.find(open == '"' ? '"' : '>', at + 10) - at - 10);
+    std::vector<std::string> rooms;
+    if (open == '"') {
+      rooms.push_back(RoomOf(target));
+    } else {
+      for (const std::string& path : TreeFilesNamed(target)) rooms.push_back(RoomOf(path));
+    }
+    for (const std::string& room : rooms) {
+      if (room.empty()) continue;
+      bool ok = false;
+      for (const std::string& a : allowed) ok = ok || room == a;
+      if (!ok) found.push_back(file.string() + ":" + std::to_string(number) + ": " + line);
+    }
   }
   return found;
 }
