@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need,
-# only those that are missing. Usage: scripts/deps.sh [run|package|test|web|browser]
+# only those that are missing.
+# Usage: scripts/deps.sh [run|package|test|web|browser|docs]
 # The browser set also installs the pinned node modules of tests/web
 # (puppeteer-core, which drives the system's chromium and downloads no
 # browser) into build/browser/node_modules.
@@ -19,6 +20,11 @@ fi
 # source (scripts/giflib_source.sh).
 if [ "${1:-run}" = web ]; then
   want=(cmake ninja-build emscripten node-acorn nodejs libstb-dev console-setup dpkg-dev)
+fi
+# The pupils' handouts (tools/handouts.sh): pandoc makes each Markdown
+# file into HTML, WeasyPrint the HTML into an A4 PDF.
+if [ "${1:-run}" = docs ]; then
+  want=(pandoc weasyprint fonts-liberation poppler-utils)
 fi
 # The browser tests: chromium, and node with npm (npm comes with some
 # builds of node, Debian has it as a package of its own).

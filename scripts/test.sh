@@ -6,6 +6,8 @@
 set -euo pipefail
 src="$(cd "$(dirname "$0")/.." && pwd)"
 "$src/scripts/deps.sh" test
+# The handouts' PDFs (tests/cli/handouts.sh).
+"$src/scripts/deps.sh" docs
 jobs="$(nproc)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

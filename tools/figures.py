@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Recomputes the dates and figures that the help file (data/help.txt) and
-the teacher's guide (docs/teachers-guide.md) quote, and fails when a quoted
-figure disagrees with the program or with an independent ephemeris.
+"""Recomputes the dates and figures that the help file (data/help.txt), the
+teacher's guide (docs/teachers-guide.md) and the pupils' handouts
+(docs/handouts/*.md) quote, and fails when a quoted figure disagrees with
+the program or with an independent ephemeris.
 
 Each claim below holds the words as they stand in the text (matched with
 the line breaks and the help file's control column taken out, so a claim
@@ -47,6 +48,7 @@ import accuracy  # noqa: E402  (the reference positions and the calendar)
 SOURCE_DIR = accuracy.SOURCE_DIR
 HELP = os.path.join(SOURCE_DIR, "data", "help.txt")
 GUIDE = os.path.join(SOURCE_DIR, "docs", "teachers-guide.md")
+HANDOUTS = os.path.join(SOURCE_DIR, "docs", "handouts")
 
 
 def jd_of(iso):
@@ -499,10 +501,10 @@ CLAIMS = [
      lambda s: mars_at_opposition(s, "2003-08-01", 4), {"value": 1.38, "tol": 0.005}),
     ("help", "Mars was 1.38 AU from the Sun and 0.37 AU from us in 2003",
      lambda s: mars_at_opposition(s, "2003-08-01", 2), {"value": 0.37, "tol": 0.005}),
-    ("help", "1.67 and 0.67 AU in 2012", lambda s: mars_at_opposition(s, "2012-02-01", 4),
-     {"value": 1.67, "tol": 0.01}),
-    ("help", "1.67 and 0.67 AU in 2012", lambda s: mars_at_opposition(s, "2012-02-01", 2),
-     {"value": 0.67, "tol": 0.01}),
+    ("help", "1.66 and 0.67 AU in 2012", lambda s: mars_at_opposition(s, "2012-02-01", 4),
+     {"value": 1.66, "tol": 0.005}),
+    ("help", "1.66 and 0.67 AU in 2012", lambda s: mars_at_opposition(s, "2012-02-01", 2),
+     {"value": 0.67, "tol": 0.005}),
     ("help", "Oppositions come 764 to 811 days apart (780 on average",
      lambda s: min(opposition_gaps(s, "Mars", d("1980-01-01"), 21915)), {"value": 764, "tol": 0.5}),
     ("help", "Oppositions come 764 to 811 days apart (780 on average",
@@ -657,17 +659,17 @@ CLAIMS += [
     ("guide", "Why are Jupiter's loops smaller than Saturn's (about 1.4 by 0.8 AU)?",
      lambda s: loop_size(s, "Jupiter", d("2019-12-01"), 400)[1], {"value": 0.8, "tol": 0.05}),
     # Mars's brightness at the two oppositions (activity 13).
-    ("guide", "(1.67 x 0.67) / (1.38 x 0.37) = 2.19, and 2.19 x 2.19 = 4.8",
-     constant(1.67 * 0.67 / (1.38 * 0.37)), {"value": 2.19, "tol": 0.005}),
-    ("guide", "(1.67 x 0.67) / (1.38 x 0.37) = 2.19, and 2.19 x 2.19 = 4.8",
-     constant(2.19 ** 2), {"value": 4.8, "tol": 0.05}),
-    ("guide", "(1.67 x 0.67) / (1.38 x 0.37) = 2.19, and 2.19 x 2.19 = 4.8",
+    ("guide", "(1.66 x 0.67) / (1.38 x 0.37) = 2.18, and 2.18 x 2.18 = 4.75",
+     constant(1.66 * 0.67 / (1.38 * 0.37)), {"value": 2.18, "tol": 0.005}),
+    ("guide", "(1.66 x 0.67) / (1.38 x 0.37) = 2.18, and 2.18 x 2.18 = 4.75",
+     constant(2.18 ** 2), {"value": 4.75, "tol": 0.005}),
+    ("guide", "(1.66 x 0.67) / (1.38 x 0.37) = 2.18, and 2.18 x 2.18 = 4.75",
      lambda s: (mars_at_opposition(s, "2012-02-01", 4) * mars_at_opposition(s, "2012-02-01", 2) /
                 (mars_at_opposition(s, "2003-08-01", 4) * mars_at_opposition(s, "2003-08-01", 2))),
-     {"value": 2.19, "tol": 0.02}),
+     {"value": 2.18, "tol": 0.02}),
     ("guide", "magnitudes, -2.96 and -1.15, say 5.3", constant(10 ** (0.4 * (2.96 - 1.15))),
      {"value": 5.3, "tol": 0.05}),
-    ("guide", "Give the two ratios (2.19 and 1.81)", constant(0.67 / 0.37), {"value": 1.81, "tol": 0.005}),
+    ("guide", "Give the two ratios (2.18 and 1.81)", constant(0.67 / 0.37), {"value": 1.81, "tol": 0.005}),
     ("guide", "(1/synodic = 1/0.615 - 1/1: 1.6 years, 584 days)",
      constant(365.25 / (1 / 0.615 - 1)), {"value": 584, "tol": 1}),
     ("guide", "(0.31 and 0.47 AU: its orbit is eccentric.)",
@@ -840,6 +842,51 @@ CLAIMS += [
      sun_enters("Aries", SIGNS["Aries"] + PRECESSION_2021), {"date": "2021-03-20"}),
 ]
 
+# The handouts: the chart scales, the periods and distances they give the
+# pupils to work with, and the dates of their pictures' captions that are
+# events (the pictures themselves are what the program shows: a test takes
+# them again).
+INCH = 25.4
+CLAIMS += [
+    ("handouts", "1 degree is 0.42 mm", constant(INCH / 2 / 30), {"value": 0.42, "tol": 0.005}),
+    ("handouts", "half an inch on the print, so 1 degree is 0.42 mm", constant(INCH / 2 / 30),
+     {"value": 0.42, "tol": 0.005}),
+    ("handouts", "A tenth of the width of the screen is 36 degrees", constant(360 / 10),
+     {"value": 36, "tol": 0}),
+    ("handouts", "on a laser print 1 AU is 1.5 inches (38 mm)", constant(1.5 * INCH),
+     {"value": 38, "tol": 0.5}),
+    # The sidereal periods in years, from the help's days.
+    ("handouts", "| Mercury | 0.24 |", constant(88 / 365.25), {"value": 0.24, "tol": 0.005}),
+    ("handouts", "| Venus | 0.62 |", constant(225 / 365.25), {"value": 0.62, "tol": 0.005}),
+    ("handouts", "| Mars | 1.88 |", constant(687 / 365.25), {"value": 1.88, "tol": 0.005}),
+    ("handouts", "1/synodic = 1/0.615 - 1/1", constant(224.7 / 365.25), {"value": 0.615, "tol": 0.0005}),
+    ("handouts", "| Jupiter | | 11.86 | |", constant(4332.6 / 365.25), {"value": 11.86, "tol": 0.005}),
+    ("handouts", "| Saturn | | 29.46 | |", constant(10759.2 / 365.25), {"value": 29.46, "tol": 0.005}),
+    ("handouts", "the period of a planet 5.2 AU from the Sun",
+     constant(11.86 ** (2 / 3)), {"value": 5.2, "tol": 0.05}),
+    ("handouts", "its synodic period of 116 days", constant(365.25 / (365.25 / 88 - 1)),
+     {"value": 116, "tol": 0.5}),
+    ("handouts", "whose greatest elongations are 18 to 28 degrees",
+     lambda s: ge_angle("Mercury", "2026-12-15", 120, -1)(s), {"value": 28, "tol": 0.5}),
+    ("handouts", "whose greatest elongations are 18 to 28 degrees",
+     lambda s: ge_angle("Mercury", "2027-01-01", 60, 1)(s), {"value": 18, "tol": 0.5}),
+    ("handouts", "about 440 days to come round from farthest west to farthest east",
+     lambda s: 583.9 - (V_GE_WEST(s) - V_GE_EAST(s)), {"value": 440, "tol": 5}),
+    # Activity 13: Mars at its oppositions of 2003 and 2012.
+    ("handouts", "Mars was 1.38 AU from the Sun and 0.37 AU from us in 2003",
+     lambda s: mars_at_opposition(s, "2003-08-01", 4), {"value": 1.38, "tol": 0.005}),
+    ("handouts", "Mars was 1.38 AU from the Sun and 0.37 AU from us in 2003",
+     lambda s: mars_at_opposition(s, "2003-08-01", 2), {"value": 0.37, "tol": 0.005}),
+    ("handouts", "1.66 and 0.67 AU in 2012", lambda s: mars_at_opposition(s, "2012-02-01", 4),
+     {"value": 1.66, "tol": 0.005}),
+    ("handouts", "1.66 and 0.67 AU in 2012", lambda s: mars_at_opposition(s, "2012-02-01", 2),
+     {"value": 0.67, "tol": 0.005}),
+    ("handouts", 'It enters "Psc" on 20 March, the first day of the star sign Aries',
+     sun_enters("Psc", 0), {"date": "2021-03-20"}),
+    ("handouts", "Jupiter meets Saturn in band B on 2020 December 21", meeting("2020-10-01", 120),
+     {"date": "2020-12-21", "days": 1, "reference_days": 0}),
+]
+
 # Claims about the program against the ephemeris: the words, a function of a
 # source, and how far the program's figure may be from PyEphem's.
 AGREEMENT = [
@@ -864,7 +911,10 @@ def flat_text(path, help_file):
 
 
 def check(binary, show):
-    texts = {"help": flat_text(HELP, True), "guide": flat_text(GUIDE, False)}
+    handouts = sorted(os.path.join(HANDOUTS, name) for name in os.listdir(HANDOUTS)
+                      if name.endswith(".md"))
+    texts = {"help": flat_text(HELP, True), "guide": flat_text(GUIDE, False),
+             "handouts": " ".join(flat_text(path, False) for path in handouts)}
     failures = 0
     workers = min(16, os.cpu_count() or 4)
     with concurrent.futures.ProcessPoolExecutor(max_workers=workers) as pool:
