@@ -872,20 +872,17 @@ CLAIMS += [
      lambda s: ge_angle("Mercury", "2027-01-01", 60, 1)(s), {"value": 18, "tol": 0.5}),
     ("handouts", "about 440 days to come round from farthest west to farthest east",
      lambda s: 583.9 - (V_GE_WEST(s) - V_GE_EAST(s)), {"value": 440, "tol": 5}),
-    # Activity 13: Mars at its oppositions of 2003 and 2012.
-    ("handouts", "Mars was 1.38 AU from the Sun and 0.37 AU from us in 2003",
-     lambda s: mars_at_opposition(s, "2003-08-01", 4), {"value": 1.38, "tol": 0.005}),
-    ("handouts", "Mars was 1.38 AU from the Sun and 0.37 AU from us in 2003",
-     lambda s: mars_at_opposition(s, "2003-08-01", 2), {"value": 0.37, "tol": 0.005}),
-    ("handouts", "1.66 and 0.67 AU in 2012", lambda s: mars_at_opposition(s, "2012-02-01", 4),
-     {"value": 1.66, "tol": 0.005}),
-    ("handouts", "1.66 and 0.67 AU in 2012", lambda s: mars_at_opposition(s, "2012-02-01", 2),
-     {"value": 0.67, "tol": 0.005}),
     ("handouts", 'It enters "Psc" on 20 March, the first day of the star sign Aries',
      sun_enters("Psc", 0), {"date": "2021-03-20"}),
     ("handouts", "Jupiter meets Saturn in band B on 2020 December 21", meeting("2020-10-01", 120),
      {"date": "2020-12-21", "days": 1, "reference_days": 0}),
 ]
+# Activity 13 gives the pupils the help's distances of Mars at the
+# oppositions of 2003 and 2012.
+CLAIMS += [("handouts",) + claim[1:] for claim in CLAIMS
+           if claim[0] == "help" and claim[1] in (
+               "Mars was 1.38 AU from the Sun and 0.37 AU from us in 2003",
+               "1.66 and 0.67 AU in 2012")]
 
 # Claims about the program against the ephemeris: the words, a function of a
 # source, and how far the program's figure may be from PyEphem's.
