@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "astro/engine_tables.h"
 #include "astro/positions.h"
 
 namespace kos {
@@ -54,36 +55,6 @@ double Elongation(BodyIndex body, JulianDay jd) {
   const double longitude = Longitude(body, jd);
   return HalfTurn(longitude - Longitude(kSun, jd));
 }
-
-// The engine's tables as a search found them, put back when it ends.
-class EngineTablesKept {
- public:
-  EngineTablesKept()
-      : helio_(HelioXYZ),
-        earth_cache_(EarthCache),
-        planet_cache_(PlanetCache),
-        geo_xyz_(GeoXYZ),
-        geo_spherical_(GeoSpherical),
-        earth_frame_(EarthFrameXYZ) {}
-  ~EngineTablesKept() {
-    HelioXYZ = helio_;
-    EarthCache = earth_cache_;
-    PlanetCache = planet_cache_;
-    GeoXYZ = geo_xyz_;
-    GeoSpherical = geo_spherical_;
-    EarthFrameXYZ = earth_frame_;
-  }
-  EngineTablesKept(const EngineTablesKept&) = delete;
-  EngineTablesKept& operator=(const EngineTablesKept&) = delete;
-
- private:
-  std::array<Vector3, kBodyCount> helio_;
-  PositionCacheRecord earth_cache_;
-  std::array<PositionCacheRecord, kBodyCount> planet_cache_;
-  std::array<Vector3, kBodyCount> geo_xyz_;
-  std::array<SphericalPosition, kBodyCount> geo_spherical_;
-  std::array<Vector3, kBodyCount> earth_frame_;
-};
 
 // The root of f in a..b, where f(a) and f(b) have opposite signs (a sign is
 // "below 0" or "0 or above"): regula falsi with the Illinois change, and a

@@ -16,6 +16,7 @@
 #include "settings/run_settings.h"
 #include "state/program_state.h"
 #include "views/orbit_worksheets.h"
+#include "views/picture_words.h"
 #include "views/star_catalog.h"
 #include "views/zodiac.h"
 
@@ -182,6 +183,7 @@ void DrawEclipticFrame() {
   DrawTextAt('C', CentreX, DateRow(), WorksheetDateLabel(year, month, day));
   DrawTextAt('C', CentreX, Pixel(MaxY - 1.3 * YScale), JulianDayText(s.jd));
   s.frame_drawn = true;
+  NoteEclipticFrame(s.jd);
 }
 
 bool EclipticMotionKey() {

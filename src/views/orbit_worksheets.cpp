@@ -13,6 +13,7 @@
 #include "settings/colours.h"
 #include "settings/run_settings.h"
 #include "views/pacing.h"
+#include "views/picture_words.h"
 #include "views/printer_prompt.h"
 
 namespace kos {
@@ -114,6 +115,7 @@ std::string GeocentricOrbitTitle(uint8_t mask, const std::string& date_label) {
 
 void HeliocentricOrbitWorksheet(uint8_t mask) {
   const std::string date_label = StartDateLabel();
+  NoteWorksheetStart(ViewNumber, HeliocentricOrbitTitle(mask, date_label));
   WriteTitle(HeliocentricOrbitTitle(mask, date_label));
   TraceHeliocentricOrbits(mask, ViewNumber);
   AskSendToPrinter();
@@ -121,6 +123,7 @@ void HeliocentricOrbitWorksheet(uint8_t mask) {
 
 void GeocentricOrbitWorksheet() {
   const std::string date_label = StartDateLabel();
+  NoteWorksheetStart(ViewNumber, GeocentricOrbitTitle(BodyMask, date_label));
   WriteTitle(GeocentricOrbitTitle(BodyMask, date_label));
   TraceGeocentricOrbits(BodyMask, ViewNumber);
   AskSendToPrinter();
@@ -148,6 +151,7 @@ void TraceHeliocentricOrbits(uint8_t mask, int16_t mode) {
       if (!Selected(mask, b) || !(jd < jd0 + PeriodDays(b))) continue;
       HeliocentricPosition(b, jd);
       PlotMarker(dot_type, BodyColors[b], {-HelioXYZ[b].x, -HelioXYZ[b].y}, false);
+      NoteWorksheetDot(b, jd);
     }
     jd += IntervalDays;
     PaceFrame();
@@ -174,12 +178,14 @@ void TraceGeocentricOrbits(uint8_t mask, int16_t mode) {
     if (jd < year_end) {
       GeocentricXYZ(kSun, jd);
       PlotMarker(sun_dot, BodyColors[kSun], {-GeoXYZ[kSun].x, -GeoXYZ[kSun].y}, false);
+      NoteWorksheetDot(kSun, jd);
     }
     for (int b = from; b <= to; ++b) {
       if (b == kEarth || !Selected(mask, b)) continue;
       if (!(jd < jd0 + PeriodDays(b) || jd < year_end)) continue;
       GeocentricXYZ(b, jd);
       PlotMarker(planet_dot, BodyColors[b], {-GeoXYZ[b].x, -GeoXYZ[b].y}, false);
+      NoteWorksheetDot(b, jd);
     }
     jd += IntervalDays;
     PaceFrame();

@@ -7,10 +7,12 @@
 #include "platform/crt.h"
 #include "platform/keys.h"
 #include "settings/run_settings.h"
+#include "views/picture_words.h"
 
 namespace kos {
 
 void ReadPrinterAnswer() {
+  NoteWorksheetQuestion();
   for (;;) {
     uint8_t code = ReadKeyCode();
     if (code == 0 && KeyPressed()) {

@@ -19,6 +19,7 @@
 #include "views/orbit_worksheets.h"
 #include "views/pacing.h"
 #include "views/panels/panels.h"
+#include "views/picture_words.h"
 #include "views/split_state.h"
 
 namespace kos {
@@ -212,6 +213,7 @@ void DrawSplitScreenFrame() {
   std::snprintf(jd_text, sizeof jd_text, "JD=%10.1f", CurrentJD);
   DrawTextAt('l', run.date_corner.x, static_cast<int16_t>(SaturateToPixel(0.45 * YScale)), jd_text);
   FrameDrawn = true;
+  NoteSplitFrame(run.codes[0], run.codes[1], CurrentJD);
 }
 
 void EndSplitScreen() {

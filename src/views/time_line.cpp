@@ -16,6 +16,7 @@
 #include "plot/screen.h"
 #include "settings/colours.h"
 #include "settings/run_settings.h"
+#include "views/picture_words.h"
 #include "views/printer_prompt.h"
 #include "views/star_catalog.h"
 #include "views/zodiac.h"
@@ -234,6 +235,7 @@ void TimeLineWorksheet(bool solar) {
   // The frame lines are heavy on the laser printer.
   const int16_t frame_width = OutputDevice == kLaserPrinter ? 1 : 0;
 
+  NoteWorksheetStart(solar ? kSolarTimeLineView : kZodiacTimeLineView, "");
   if (!solar) DrawStarBandBox(frame_width);
   DrawChartSidesAndGrid(!solar, frame_width);
   if (solar) {
@@ -314,6 +316,7 @@ void TimeLineWorksheet(bool solar) {
           break;
       }
       previous[body] = place;
+      NoteWorksheetDot(body, jd);
       if (sun) previous_guides = guides;
     }
 

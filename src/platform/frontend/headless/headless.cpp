@@ -22,6 +22,7 @@
 #include "platform/printer_destination.h"
 #include "platform/run_on_machine.h"
 #include "platform/runtime.h"
+#include "platform/screen_words.h"
 
 namespace kos {
 
@@ -130,6 +131,8 @@ void HeadlessFrontend::TakeNext(Machine& m) {
   for (const ScriptEvent::Action& action : event.actions) {
     if (action.kind == ScriptEvent::ActionKind::kSnap) {
       Snapshot(m, action.name);
+    } else if (action.kind == ScriptEvent::ActionKind::kDescribe) {
+      Describe(m, action.name);
     } else {
       m.printer_status = action.status;
     }
@@ -222,6 +225,20 @@ void HeadlessFrontend::Snapshot(const Machine& m, const std::string& name) const
     const int err = errno;
     for (const char* ext : {".txt", ".attr", ".info", ".png"}) std::remove((base + ext).c_str());
     std::fprintf(stderr, "kosmora: cannot write snapshot %s: %s\n", base.c_str(),
+                 err != 0 ? std::strerror(err) : "write error");
+    throw HaltExit{kSnapshotErrorStatus};
+  }
+}
+
+void HeadlessFrontend::Describe(const Machine& m, const std::string& name) const {
+  if (snap_dir_.empty()) return;
+  const std::string path = snap_dir_ + "/" + name + ".describe.txt";
+  errno = 0;
+  if (!WriteFile(path, DescribeScreen(m))) {
+    // As for a snapshot: the run ends at once and leaves no part behind.
+    const int err = errno;
+    std::remove(path.c_str());
+    std::fprintf(stderr, "kosmora: cannot write description %s: %s\n", path.c_str(),
                  err != 0 ? std::strerror(err) : "write error");
     throw HaltExit{kSnapshotErrorStatus};
   }

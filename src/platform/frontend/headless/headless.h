@@ -40,6 +40,9 @@ class HeadlessFrontend : public Frontend {
   // Writes NAME.txt, NAME.attr, NAME.png and NAME.info into the snap
   // directory (nothing without one).
   void Snapshot(const Machine& m, const std::string& name) const;
+  // Writes NAME.describe.txt, the screen in words (DescribeScreen), into
+  // the snap directory (nothing without one).
+  void Describe(const Machine& m, const std::string& name) const;
 
   // Replaces the key script; the clock goes on and the next key is
   // available at once.

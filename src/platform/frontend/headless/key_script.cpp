@@ -119,14 +119,18 @@ std::vector<ScriptEvent> ParseKeyScript(const std::string& script) {
         continue;
       }
       if (in_group) BadToken(token, "only keys may stand between [ and ]");
-      if (token.compare(0, 5, "snap:") == 0) {
-        std::string name = token.substr(5);
+      const bool snap = token.compare(0, 5, "snap:") == 0;
+      if (snap || token.compare(0, 9, "describe:") == 0) {
+        std::string name = token.substr(snap ? 5 : 9);
         bool plain =
             !name.empty() && name[0] != '.' && std::none_of(name.begin(), name.end(), [](char ch) {
               return ch == '/' || static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F;
             });
-        if (!plain) BadToken(token, "a snapshot needs a plain file name");
-        pending.actions.push_back({ScriptEvent::ActionKind::kSnap, name, 0});
+        if (!plain)
+          BadToken(token, snap ? "a snapshot needs a plain file name"
+                               : "a description needs a plain file name");
+        pending.actions.push_back(
+            {snap ? ScriptEvent::ActionKind::kSnap : ScriptEvent::ActionKind::kDescribe, name, 0});
       } else if (token.compare(0, 5, "idle:") == 0) {
         pending.idle_ms = SaturatingAdd(pending.idle_ms, ParseCount(token, token.substr(5)));
       } else if (token == "printer:ready" || token == "printer:busy" ||

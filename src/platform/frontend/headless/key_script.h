@@ -1,7 +1,8 @@
 // The key scripts of the headless front-end: keys by name ({Enter},
 // {Alt-X}, {F1}), characters (UTF-8 text types its CP437 codes), groups of
 // keys that arrive together ([ab]), waits ({idle:MS}), snapshots
-// ({snap:NAME}) and printer states ({printer:busy}).
+// ({snap:NAME}), descriptions of the screen ({describe:NAME}) and printer
+// states ({printer:busy}).
 #pragma once
 
 #include <cstdint>
@@ -14,10 +15,10 @@ namespace kos {
 // taken, the extra hold-back, and the codes that enter the buffer together
 // (empty for the trailing actions after the last key).
 struct ScriptEvent {
-  enum class ActionKind { kSnap, kPrinterStatus };
+  enum class ActionKind { kSnap, kDescribe, kPrinterStatus };
   struct Action {
     ActionKind kind;
-    std::string name;    // snapshot name
+    std::string name;    // snapshot or description name
     uint8_t status = 0;  // printer status
   };
   std::vector<Action> actions;
