@@ -10,7 +10,9 @@
 // native program shows for the same keys; the events table, the native
 // program's, and its download; and the three ways a browser
 // keeps nothing (site data blocked, no IndexedDB, a store that never
-// answers). On a failure it prints what the screen showed and saves a
+// answers); and the page for pupils who cannot see it (access_tests.js:
+// axe-core's audit, the accessibility tree, the live region, the picture
+// in words). On a failure it prints what the screen showed and saves a
 // screenshot.
 // Usage: node page_tests.js <site-dir> <native-kosmora>
 'use strict';
@@ -22,6 +24,7 @@ const zlib = require('zlib');
 module.paths.push(path.join(__dirname, '../../build/browser/node_modules'));
 const puppeteer = require('puppeteer-core');
 const { serve } = require('../../scripts/serve.js');
+const accessibility = require('./access_tests.js');
 
 const [siteArg, nativeArg] = process.argv.slice(2);
 if (!siteArg || !nativeArg || process.argv.length > 4) {
@@ -672,6 +675,7 @@ async function cleanUp() {
     ['lesson links', lessonLinks],
     ['the events table', eventsTable],
     ['the browser keeps nothing', storageCases],
+    ['accessible', () => accessibility({ launch, press, waitFor, check, page: () => page, url: () => url })],
   ];
   for (const [name, body] of groups) {
     if (!only || only.some(o => name.includes(o))) await group(name, body);

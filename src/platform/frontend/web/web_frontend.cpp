@@ -44,6 +44,7 @@
 #include "platform/printer_sink.h"
 #include "platform/program_folder.h"
 #include "platform/run_on_machine.h"
+#include "platform/screen_words.h"
 #include "vprinter/plain_pdf.h"
 #include "vprinter/reader.h"
 
@@ -96,6 +97,12 @@ EM_JS(void, kos_record_file, (const char* name, const uint8_t* data, int size),
 // Whether a recording is under way; problem: why one stopped, or "".
 EM_JS(void, kos_recording, (int on, const char* problem),
       { Module.kosPage.recording(on != 0, UTF8ToString(problem)); });
+// The screen has been shown: at a key wait (waiting) the text mirror and
+// the picture's words are brought up to date at once, at an animation's
+// frame at most once a second (access.js).
+EM_JS(void, kos_screen_shown, (int waiting), {
+  if (Module.kosAccess) Module.kosAccess.screenShown(waiting != 0);
+});
 EM_JS(void, kos_fail, (const char* message), { Module.kosPage.fail(UTF8ToString(message)); });
 // The program's folder, kept in the browser's storage.
 EM_JS(void, kos_mount_folder, (const char* path),
@@ -263,6 +270,7 @@ class WebFrontend : public RealTimeFrontend {
   void ShowAtRefresh(Machine& m) override {
     kos_next_refresh();
     Show(m);
+    kos_screen_shown(0);
     // A frame of an animation is where a lesson's next key may come.
     if (lesson_ != nullptr) lesson_->Type(m);
   }
@@ -303,7 +311,7 @@ std::string LessonTyping::Take(const std::string& script) {
   }
   for (const ScriptEvent& event : events) {
     if (!event.actions.empty())
-      return "a lesson link types keys only: no {snap:...} or {printer:...}";
+      return "a lesson link types keys only: no {snap:...}, {describe:...} or {printer:...}";
   }
   // An {idle:N} after the last key holds nothing back.
   if (!events.empty() && events.back().codes.empty()) events.pop_back();
@@ -442,6 +450,8 @@ void WebFrontend::WaitForKey(Machine& m) {
   // close the page at any time now.
   kos_sync_folder(0);
   if (lesson_ != nullptr) lesson_->StartAtTitle(m);
+  Show(m);
+  kos_screen_shown(1);
   while (m.keys.empty()) {
     Show(m);
     int wait_ms = MillisecondsToNextPhase(m);
@@ -483,6 +493,34 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kos_snapshot() {
     snapshot += Cp437ToUtf8(line) + "\n";
   }
   return snapshot.c_str();
+}
+
+// For the page's text mirror: the mode ("text" or "graphics"), the focus
+// ("selected", "field" or "none"), its row (0 for none) and its words, then
+// the 25 rows of the text screen, as UTF-8 lines.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kos_text_screen() {
+  using namespace kos;
+  static std::string text;
+  text.clear();
+  if (!HasMachine()) return "";
+  const Machine& m = CurrentMachine();
+  const TextScreenReading reading = ReadTextScreen(m);
+  const char* focus = reading.focus == TextScreenReading::Focus::kSelected ? "selected"
+                      : reading.focus == TextScreenReading::Focus::kField  ? "field"
+                                                                           : "none";
+  text = std::string(m.mode == DisplayMode::kGraphics ? "graphics" : "text") + "\n" + focus + "\n" +
+         std::to_string(reading.focus_row) + "\n" + reading.FocusText() + "\n";
+  for (const std::string& row : reading.rows) text += row + "\n";
+  return text.c_str();
+}
+
+// The screen in words (DescribeScreen): on the graphics screen the
+// picture's description, which the canvas's image is described by.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kos_describe() {
+  using namespace kos;
+  static std::string words;
+  words = HasMachine() ? DescribeScreen(CurrentMachine()) : std::string();
+  return words.c_str();
 }
 
 namespace {
