@@ -45,10 +45,11 @@ void GeocentricOrbitWorksheet();
 // left waiting). Without any planet in mask only the Sun is marked.
 void TraceHeliocentricOrbits(uint8_t mask, int16_t mode);
 // In worksheet mode marks the Earth and traces the Sun for one year and the
-// selected planets of the inner (modes 5, 10: Mercury to Mars) or outer
-// (modes 6, 11: Earth to Saturn) range, each for at least a year and at
-// most its own period, until Mars's or Saturn's period has passed or a key
-// is pressed. Panel mode draws nothing.
+// selected planets of the inner (kGeocentricInnerView, kInnerPanelTrace:
+// Mercury to Mars) or outer (kGeocentricOuterView, kOuterPanelTrace: Earth
+// to Saturn) range, each for at least a year and at most its own period,
+// until Mars's or Saturn's period has passed or a key is pressed. Panel
+// mode draws nothing.
 void TraceGeocentricOrbits(uint8_t mask, int16_t mode);
 
 }  // namespace kos

@@ -242,7 +242,7 @@ TEST_F(OrbitWorksheetTest, PanelModesAndNoPlanet) {
   EXPECT_EQ(std::count(m().frame.begin(), m().frame.end(), 0), kGraphWidth * kGraphHeight);
   // Only the Sun selected: the Sun is marked and nothing is traced.
   const int64_t start_ms = tm_->frontend().clock_ms();
-  TraceHeliocentricOrbits(1 << kSun, 3);
+  TraceHeliocentricOrbits(1 << kSun, kHeliocentricInnerView);
   EXPECT_EQ(Count(BodyColors[kSun]), 21);
   EXPECT_EQ(std::count(m().frame.begin(), m().frame.end(), 0), kGraphWidth * kGraphHeight - 21);
   EXPECT_EQ(tm_->frontend().clock_ms(), start_ms);
@@ -251,10 +251,10 @@ TEST_F(OrbitWorksheetTest, PanelModesAndNoPlanet) {
 TEST_F(OrbitWorksheetTest, ScreenAndPrinterRunsTraceTheSameDots) {
   // A trace starts again from the start date each time.
   Start("{idle:60000}", 3);
-  TraceHeliocentricOrbits(BodyMask, 3);
+  TraceHeliocentricOrbits(BodyMask, kHeliocentricInnerView);
   const auto first = m().frame;
   std::fill(m().frame.begin(), m().frame.end(), 0);
-  TraceHeliocentricOrbits(BodyMask, 3);
+  TraceHeliocentricOrbits(BodyMask, kHeliocentricInnerView);
   EXPECT_EQ(m().frame, first);
 }
 
