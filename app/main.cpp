@@ -1,7 +1,7 @@
 // kosmora: the window by default (--printer DEST for its printer port, else
 // every page as PDF and PNG in the documents folder's KOSMORA);
 // --headless for tests and batch use;
-// --positions DATE for a table of positions; --events for a table of
+// --positions DATE | FROM TO [STEP] for a table of positions; --events for a table of
 // events; --help, --version.
 // A leading --here keeps the installed program in the current folder.
 #include <cstdio>
@@ -64,8 +64,8 @@ int main(int argc, char** argv) {
   }
   if (args[0] == "--headless") return kos::RunHeadless(args, kos::StartProgram);
   if (args[0] == "--positions") {
-    if (args.size() != 2) return Usage();
-    return kos::PrintPositions(args[1]);
+    if (args.size() < 2 || args.size() > 4) return Usage();
+    return kos::PrintPositions({args.begin() + 1, args.end()});
   }
   if (args[0] == "--events") return kos::PrintEvents({args.begin() + 1, args.end()});
   return Usage();

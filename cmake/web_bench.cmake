@@ -4,8 +4,9 @@
 # (compat/benchmark/), so that their times can be paired with the native
 # build's (tools/web_bench.sh).
 file(GLOB KOSMORA_BENCH_SOURCES CONFIGURE_DEPENDS bench/*.cpp)
-add_executable(kosmora_bench ${KOSMORA_BENCH_SOURCES}
+add_executable(kosmora_bench ${KOSMORA_BENCH_SOURCES} app/planet_finder.cpp
   ${KOSMORA_COMPAT_DIR}/benchmark/benchmark_main.cpp)
+target_include_directories(kosmora_bench PRIVATE app)
 target_link_libraries(kosmora_bench PRIVATE kosmora_core)
 target_compile_definitions(kosmora_bench PRIVATE KOSMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 target_link_options(kosmora_bench PRIVATE -fexceptions -sNODERAWFS=1 -sENVIRONMENT=node

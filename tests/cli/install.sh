@@ -75,6 +75,11 @@ for option in $options; do
   grep -qF -- "$option" <<<"$page" || complain "the manual page lacks $option"
   grep -qF -- "$option" "$src/README.md" || complain "the README lacks $option"
 done
+# The planet finder's forms of the usage, word for word in the manual
+# page's synopsis.
+while read -r form; do
+  grep -qF -- "$form" <<<"$page" || complain "the manual page lacks '$form'"
+done < <("$installed" --help | grep -oE -- 'kosmora --(positions|events) .*')
 # The printing paragraphs of both (the manual page's --printer, the
 # README's "Printing") name every kind of destination and the defaults of
 # both front-ends: the window's virtual printer in the documents folder's

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# kosmora --positions DATE: the table for a date and for a Julian Day, and
-# the refusal of dates it cannot take. Usage: positions.sh <kosmora-binary> <source-dir>
+# kosmora --positions DATE | FROM TO [STEP]: the table for a date and for a
+# Julian Day, the tables of a range of dates, and the refusal of dates,
+# ranges and steps it cannot take. Usage: positions.sh <kosmora-binary> <source-dir>
 set -euo pipefail
 kosmora="${1:?usage: positions.sh <kosmora-binary> <source-dir>}"
 fail=0
@@ -90,11 +91,61 @@ case "$err" in
   *"to below 13689323.5"*) ;;
   *) echo "FAIL the error does not say the end is excluded: $err" >&2; fail=1 ;;
 esac
+# FROM TO [STEP]: the header once with a first column jd, then each date's
+# lines from FROM (included) to TO (not) by STEP days, each line the one
+# the date alone prints, its Julian Day before it.
+one_day() { "$kosmora" --positions "$1" | tail -n +2 | sed "s/^/$2\t/"; }
+range="$("$kosmora" --positions 1999-12-31 2000-01-03)"
+expect "range header" "$(head -1 <<<"$range")" "jd	$("$kosmora" --positions 2000-01-01 | head -1)"
+expect "range lines" "$(tail -n +2 <<<"$range")" \
+  "$(one_day 1999-12-31 2451543.500000; one_day 2000-01-01 2451544.500000; one_day 2000-01-02 2451545.500000)"
+range="$("$kosmora" --positions 2451545.0 2451546.0 .25)"
+expect "quarter days" "$(tail -n +2 <<<"$range" | cut -f1 | uniq | tr '\n' ' ')" \
+  "2451545.000000 2451545.250000 2451545.500000 2451545.750000 "
+expect "quarter-day line" "$(grep -F '2451545.750000	Mars' <<<"$range")" \
+  "$(one_day 2451545.75 2451545.750000 | grep Mars)"
+expect "a year of days" "$("$kosmora" --positions 1992-01-01 1993-01-01 1 | wc -l)" $((1 + 366 * 7))
+expect "a week's step" "$("$kosmora" --positions 2000-01-01 2000-02-01 7 | wc -l)" $((1 + 5 * 7))
+# Refused: one line and status 64, naming what is wrong.
+while IFS='|' read -r args want; do
+  status=0
+  # shellcheck disable=SC2086
+  err="$("$kosmora" --positions $args 2>&1 >/dev/null)" || status=$?
+  expect "status for '$args'" "$status" 64
+  expect "error lines for '$args'" "$(wc -l <<<"$err")" 1
+  case "$err" in
+    *"$want"*) ;;
+    *) echo "FAIL error for '$args' does not say '$want': $err" >&2; fail=1 ;;
+  esac
+done <<'CASES'
+2000-01-02 2000-01-01|is not before TO
+2000-01-01 2000-01-01|is not before TO
+2000-01-01 2000-02-30|"2000-02-30": give a date
+abc 2000-01-01|"abc": give a date
+2000-01-01 13689323.5|to below 13689323.5
+2000-01-01 2000-02-01 0|"0": give STEP as days above 0
+2000-01-01 2000-02-01 0.0|"0.0": give STEP
+2000-01-01 2000-02-01 -1|"-1": give STEP
+2000-01-01 2000-02-01 1e2|"1e2": give STEP
+2000-01-01 2000-02-01 .|".": give STEP
+2000-01-01 2000-02-01 x|"x": give STEP
+0.0 400000.0|more than 365250 dates
+2000-01-01 2000-01-02 0.000001|more than 365250 dates
+CASES
+# Four arguments or more are a bad command line: the usage.
+status=0
+err="$("$kosmora" --positions 2000-01-01 2000-01-02 1 2 2>&1 >/dev/null)" || status=$?
+expect "status for four arguments" "$status" 64
+case "$err" in usage:*) ;; *) echo "FAIL four arguments: $err" >&2; fail=1 ;; esac
+
 # A table that cannot be written is an error (74), not a success.
 if [ -w /dev/full ]; then
   status=0
   "$kosmora" --positions 2000-01-01 >/dev/full 2>/dev/null || status=$?
   expect "status writing to a full disk" "$status" 74
+  status=0
+  "$kosmora" --positions 2000-01-01 2010-01-01 >/dev/full 2>/dev/null || status=$?
+  expect "status writing a range to a full disk" "$status" 74
 fi
 
 [ "$fail" -eq 0 ] && echo "positions: ok"

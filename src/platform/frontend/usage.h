@@ -11,6 +11,7 @@ inline constexpr const char* kUsage =
     " [--printer DEST]\n"
     "               [--record DIR]\n"
     "       kosmora --positions YYYY-MM-DD | JULIAN.DAY\n"
+    "       kosmora --positions FROM TO [STEP]\n"
     "       kosmora --events YEAR | FROM TO\n"
     "       kosmora --help | --version\n";
 
