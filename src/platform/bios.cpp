@@ -50,18 +50,18 @@ void VideoService(Machine& m, Registers& r) {
   }
 }
 
-void PrinterService(Machine& m, Registers& r) {
+void PrinterService(Registers& r) {
   if (r.dx() != 0) {
     r.ah = 0x30;  // no such port: time-out, not selected
     return;
   }
   switch (r.ah) {
     case 0x00:
-      PrinterWrite(&r.al, 1);
-      r.ah = m.printer_status;
+      PrinterPut(&r.al, 1);
+      r.ah = PrinterStatus();
       break;
     case 0x02:
-      r.ah = m.printer_status;
+      r.ah = PrinterStatus();
       break;
     default:
       break;
@@ -73,7 +73,7 @@ void PrinterService(Machine& m, Registers& r) {
 void Intr(int number, Registers& regs) {
   Machine& m = CurrentMachine();
   if (number == 0x10) VideoService(m, regs);
-  if (number == 0x17) PrinterService(m, regs);
+  if (number == 0x17) PrinterService(regs);
 }
 
 }  // namespace kos

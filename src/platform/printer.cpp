@@ -19,9 +19,23 @@ namespace {
 }  // namespace
 
 void PrinterWrite(const void* data, size_t size) {
+  PrinterPut(data, size);
+  PrinterFlush();
+}
+
+void PrinterPut(const void* data, size_t size) {
   Machine& m = CurrentMachine();
   // A port with no printer on it takes no byte.
-  if (!m.printer || !m.printer->Write(data, size) || !m.printer->Flush()) PrinterFault();
+  if (!m.printer || !m.printer->Write(data, size)) PrinterFault();
+}
+
+void PrinterPut(const std::string& bytes) {
+  PrinterPut(bytes.data(), bytes.size());
+}
+
+void PrinterFlush() {
+  Machine& m = CurrentMachine();
+  if (!m.printer || !m.printer->Flush()) PrinterFault();
 }
 
 void PrinterWrite(const std::string& bytes) {
@@ -38,7 +52,11 @@ void SetPrinterKind(char printer_letter) {
 }
 
 uint8_t PrinterStatus() {
-  return CurrentMachine().printer_status;
+  Machine& m = CurrentMachine();
+  // Ready: not busy, and no time-out, I/O error or paper out.
+  const bool ready = m.printer_status >= 0x80 && (m.printer_status & 0x29) == 0;
+  if (!ready && m.printer) PrinterFlush();
+  return m.printer_status;
 }
 
 void PrinterEndJob() {

@@ -11,8 +11,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -54,7 +54,12 @@ class SigpipeHeld {
   bool was_pending_ = false, held_ = false;
 };
 
+// The bytes a sink holds back at most before it hands them on unasked:
+// more than a band of dot-matrix graphics, so that a band is one write.
+constexpr size_t kHeldBytes = 64 * 1024;
+
 // A file path: each job is appended to the file, created at its first byte.
+// The bytes wait in the file's buffer for Flush.
 class FileSink final : public PrinterSink {
  public:
   explicit FileSink(std::string path) : path_(std::move(path)) {}
@@ -92,12 +97,17 @@ class FileSink final : public PrinterSink {
   // reader the FIFO is then written like any file, blocking as it takes the
   // bytes.
   std::FILE* Open() const {
-    const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
+    const int fd =
+        open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return nullptr;
     const int flags = fcntl(fd, F_GETFL);
     std::FILE* file = nullptr;
     if (flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) file = fdopen(fd, "ab");
-    if (!file) close(fd);
+    if (!file) {
+      close(fd);
+      return nullptr;
+    }
+    std::setvbuf(file, nullptr, _IOFBF, kHeldBytes);
     return file;
   }
 
@@ -111,7 +121,8 @@ class FileSink final : public PrinterSink {
 // (a status other than 0), is killed, or takes no byte for kCommandWait. At
 // the end of a job the command is given kCommandWait to finish; one that
 // runs on is left running, and the program goes on if it has read the whole
-// job by then (else the job fails).
+// job by then (else the job fails). The bytes wait in the sink for Flush
+// (or until kHeldBytes of them wait).
 class CommandSink final : public PrinterSink {
  public:
   explicit CommandSink(std::string destination) : destination_(std::move(destination)) {}
@@ -126,36 +137,17 @@ class CommandSink final : public PrinterSink {
     if (size == 0) return true;
     if (pid_ < 0 && !Start()) return false;
     if (failed_) return false;
-    const char* bytes = static_cast<const char*>(data);
-    size_t done = 0;
-    auto idle_since = std::chrono::steady_clock::now();
-    while (done < size) {
-      ssize_t n = write(write_fd_, bytes + done, size - done);
-      if (n > 0) {
-        done += static_cast<size_t>(n);
-        idle_since = std::chrono::steady_clock::now();
-        continue;
-      }
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && errno != EAGAIN) return Fail();
-      // The pipe is full: the command is reading slowly, has stopped
-      // reading, or has ended.
-      if (ChildEnded() || std::chrono::steady_clock::now() - idle_since > kCommandWait) {
-        return Fail();
-      }
-      pollfd pfd{write_fd_, POLLOUT, 0};
-      poll(&pfd, 1, 20);
-    }
-    return true;
+    held_.append(static_cast<const char*>(data), size);
+    return held_.size() < kHeldBytes || Send();
   }
 
-  bool Flush() override { return !failed_; }
+  bool Flush() override { return !failed_ && Send(); }
 
   bool EndJob() override {
     if (pid_ < 0) return true;
+    bool ok = !failed_ && Send();
     close(write_fd_);
     write_fd_ = -1;
-    bool ok = !failed_;
     const auto deadline = std::chrono::steady_clock::now() + kCommandWait;
     int status = 0;
     pid_t got = 0;
@@ -225,8 +217,34 @@ class CommandSink final : public PrinterSink {
     return ended_;
   }
 
+  // Writes the bytes held into the pipe.
+  bool Send() {
+    size_t done = 0;
+    auto idle_since = std::chrono::steady_clock::now();
+    while (done < held_.size()) {
+      ssize_t n = write(write_fd_, held_.data() + done, held_.size() - done);
+      if (n > 0) {
+        done += static_cast<size_t>(n);
+        idle_since = std::chrono::steady_clock::now();
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno != EAGAIN) return Fail();
+      // The pipe is full: the command is reading slowly, has stopped
+      // reading, or has ended.
+      if (ChildEnded() || std::chrono::steady_clock::now() - idle_since > kCommandWait) {
+        return Fail();
+      }
+      pollfd pfd{write_fd_, POLLOUT, 0};
+      poll(&pfd, 1, 20);
+    }
+    held_.clear();
+    return true;
+  }
+
   bool Fail() {
     failed_ = true;
+    held_.clear();
     return false;
   }
 
@@ -242,6 +260,7 @@ class CommandSink final : public PrinterSink {
   pid_t pid_ = -1;
   int read_fd_ = -1;
   int write_fd_ = -1;
+  std::string held_;  // bytes of the job not yet written into the pipe
   bool failed_ = false;
   bool ended_ = false;
   int ended_status_ = 0;

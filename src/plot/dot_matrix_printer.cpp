@@ -111,8 +111,10 @@ void OrIntoBand(int b, int col, uint8_t bits) {
   if (col >= BandLength[b]) BandLength[b] = static_cast<uint16_t>(col + 1);
 }
 
+// Bytes that go as the BIOS print call's: the sink holds them to the end
+// of the band.
 void SendBytes(std::initializer_list<uint8_t> bytes) {
-  for (uint8_t b : bytes) PrinterWrite(&b, 1);
+  for (uint8_t b : bytes) PrinterPut(&b, 1);
 }
 
 // Whether the printing of the page is to stop: Esc was typed.
@@ -210,6 +212,7 @@ void PrintBands() {
         break;
       }
       EndPrinterLine();
+      PrinterFlush();  // the band is handed on whole
     }
     if (!stopped && !WaitForPrinter()) {
       SendBytes({kEsc, 'A', 12});  // line spacing back to 12/72 inch

@@ -79,9 +79,9 @@ void PclText(int x, int y, int16_t style, const std::string& text) {
     default:
       return;  // no such style: nothing at all is sent
   }
-  PrinterWrite(select);
-  PrinterWrite(kEsc + "&a" + Fixed4(static_cast<double>(x) / w) + "c" +
-               Fixed4(static_cast<double>(y) / kRowHeightDots) + "R" + text);
+  PrinterPut(select);
+  PrinterPut(kEsc + "&a" + Fixed4(static_cast<double>(x) / w) + "c" +
+             Fixed4(static_cast<double>(y) / kRowHeightDots) + "R" + text);
 }
 
 void PclRectangleLine(double x1, double y1, double x2, double y2, int16_t w) {
@@ -89,35 +89,36 @@ void PclRectangleLine(double x1, double y1, double x2, double y2, int16_t w) {
   long ix2 = NearestLong(x2), iy2 = NearestLong(y2);
   if (ix1 == ix2) {
     if (iy2 < iy1) std::swap(iy1, iy2);
-    PrinterWrite(kEsc + "*p" + Decimal(ix1 - w) + "x" + Decimal(iy1) + "Y");
-    PrinterWrite(kEsc + "*c" + Decimal(2 * w + 1) + "a" + Decimal(iy2 - iy1) + "b0P");
+    PrinterPut(kEsc + "*p" + Decimal(ix1 - w) + "x" + Decimal(iy1) + "Y");
+    PrinterPut(kEsc + "*c" + Decimal(2 * w + 1) + "a" + Decimal(iy2 - iy1) + "b0P");
   } else {
     if (ix2 < ix1) std::swap(ix1, ix2);
-    PrinterWrite(kEsc + "*p" + Decimal(ix1) + "x" + Decimal(iy1 - w) + "Y");
-    PrinterWrite(kEsc + "*c" + Decimal(ix2 - ix1) + "a" + Decimal(2 * w + 1) + "b0P");
+    PrinterPut(kEsc + "*p" + Decimal(ix1) + "x" + Decimal(iy1 - w) + "Y");
+    PrinterPut(kEsc + "*c" + Decimal(ix2 - ix1) + "a" + Decimal(2 * w + 1) + "b0P");
   }
 }
 
 void LaserBeginPage() {
   SetPrinterKind('L');
   PageKind = PrinterPageKind::kLaser;
-  PrinterWrite(kEsc + "E");
-  PrinterWrite(kEsc + "&l 0X");  // the copy count: always a space and the digit 0
-  PrinterWrite(kEsc + "&l0L");
-  PrinterWrite(kEsc + "*t" + Decimal(kLaserDpi) + "R");
-  PrinterWrite(kEsc + "*r" + Decimal(10 * kLaserDpi) + "T");
-  PrinterWrite(kEsc + "*r" + Decimal(8 * kLaserDpi) + "S");
-  PrinterWrite(kEsc + "&l" + Decimal(0) + "O");  // portrait
-  PrinterWrite(kEsc + "&l8C");
-  PrinterWrite(kEsc + "&l3E");
+  PrinterPut(kEsc + "E");
+  PrinterPut(kEsc + "&l 0X");  // the copy count: always a space and the digit 0
+  PrinterPut(kEsc + "&l0L");
+  PrinterPut(kEsc + "*t" + Decimal(kLaserDpi) + "R");
+  PrinterPut(kEsc + "*r" + Decimal(10 * kLaserDpi) + "T");
+  PrinterPut(kEsc + "*r" + Decimal(8 * kLaserDpi) + "S");
+  PrinterPut(kEsc + "&l" + Decimal(0) + "O");  // portrait
+  PrinterPut(kEsc + "&l8C");
+  PrinterPut(kEsc + "&l3E");
   PclText(0, kRowHeightDots, 1, "");
-  PrinterWrite(std::string(kBannerSpaces, ' '));
+  PrinterPut(std::string(kBannerSpaces, ' '));
   SetPageGeometry('L');
   SetClipBounds();
 }
 
+// The page's drawing, held by the port, is handed on with its end.
 void LaserEndPage() {
-  PrinterWrite(std::string(1, kFormFeed));
+  PrinterPut(std::string(1, kFormFeed));
   PrinterWrite(kEsc + "E");
 }
 

@@ -195,16 +195,16 @@ void SendRasterBlock(int x, int off_x, int y, int off_y, int w, int h) {
   }
   if (w <= 0 || h <= 0) return;
 
-  PrinterWrite(std::string{kEsc} + "*p" + std::to_string(x) + "x" + std::to_string(y) + "Y");
-  PrinterWrite(std::string{kEsc} + "*r1A");
+  PrinterPut(std::string{kEsc} + "*p" + std::to_string(x) + "x" + std::to_string(y) + "Y");
+  PrinterPut(std::string{kEsc} + "*r1A");
   const int n = w / 8 + 1;
   for (int row = 0; row < h; ++row) {
     std::string transfer = std::string{kEsc} + "*b" + std::to_string(n) + "W";
     for (int i = 0; i < n; ++i)
       transfer += static_cast<char>(row < kRasterDots ? SentRowByte(row, i) : 0);
-    PrinterWrite(transfer);
+    PrinterPut(transfer);
   }
-  PrinterWrite(std::string{kEsc} + "*rB");
+  PrinterPut(std::string{kEsc} + "*rB");
 }
 
 void RasterDisc(int x, int y, int radius_dots) {

@@ -1,7 +1,7 @@
 // The printer port: raw bytes to a file (appended to, created at the first
 // byte) or piped to a command; a write failure is run-time error 160.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,6 +46,10 @@ TEST_F(PrinterTest, AFileIsCreatedAtTheFirstByteAndAppendedTo) {
   Intr(0x17, r);
   EXPECT_EQ(r.ah, kPrinterReady);
   EXPECT_EQ(testing::ReadFile(path), std::string("old\n\x1B"
+                                                 "Eline\r\n"))
+      << "the BIOS's byte waits for the end of its band";
+  PrinterFlush();
+  EXPECT_EQ(testing::ReadFile(path), std::string("old\n\x1B"
                                                  "Eline\r\n\f"));
 
   std::string fresh = dir_ + "/fresh.prn";
@@ -53,6 +57,48 @@ TEST_F(PrinterTest, AFileIsCreatedAtTheFirstByteAndAppendedTo) {
   EXPECT_FALSE(fs::exists(fresh));
   PrinterWrite(std::string(1, '\0'));
   EXPECT_EQ(testing::ReadFile(fresh), std::string(1, '\0'));
+}
+
+// The bytes of the BIOS print call wait in the sink, and are handed on
+// whole at the end of the band, at the next string the program prints, when
+// a status read finds the printer not ready (the program is about to wait
+// for it) or at the end of the job; a status read that finds it ready
+// hands on nothing.
+TEST_F(PrinterTest, TheBiosBytesWaitForTheBandTheStatusOrTheJobsEnd) {
+  const struct Case {
+    const char* what;
+    const char* status;  // the scripted status before the status read
+    void (*hand_on)();
+  } cases[] = {
+      {"the end of the band", "ready", [] { PrinterFlush(); }},
+      {"a string printed", "ready", [] { PrinterWrite("!"); }},
+      {"the end of the job", "ready", [] { PrinterEndJob(); }},
+      {"a busy printer", "busy", nullptr},
+      {"no paper", "nopaper", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir_ + "/held.prn";
+    fs::remove(path);
+    testing::TestMachine tm(std::string("{printer:") + c.status + "}x");
+    SetPrinterDestination(path);
+    for (char byte : std::string("band")) {
+      Registers r;
+      r.ah = 0x00;
+      r.al = static_cast<uint8_t>(byte);
+      Intr(0x17, r);
+    }
+    EXPECT_EQ(testing::ReadFile(path), "");
+    ReadKey();  // the scripted status takes effect
+    Registers r;
+    r.ah = 0x02;
+    Intr(0x17, r);
+    if (c.hand_on) {
+      EXPECT_EQ(testing::ReadFile(path), "") << "the printer is ready: no wait, nothing handed on";
+      c.hand_on();
+    }
+    EXPECT_EQ(testing::ReadFile(path).substr(0, 4), "band");
+  }
 }
 
 TEST_F(PrinterTest, APipeDestinationFeedsACommand) {
@@ -190,6 +236,23 @@ TEST_F(PrinterTest, AFifoWithoutAReaderFailsAtOnce) {
     close(reader);
     try {
       PrinterWrite("b");
+      FAIL() << "no run-time error";
+    } catch (const RunErrorExit& e) {
+      EXPECT_EQ(e.Message(), "Runtime error 160 at writing LPT1");
+    }
+  }
+  // Bytes held for the end of a band, the reader gone meanwhile: error 160
+  // when they are handed on.
+  {
+    const int band_reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(band_reader, 0);
+    testing::TestMachine tm;
+    SetPrinterDestination(fifo);
+    PrinterPut("a", 1);
+    close(band_reader);
+    PrinterPut("b", 1);
+    try {
+      PrinterFlush();
       FAIL() << "no run-time error";
     } catch (const RunErrorExit& e) {
       EXPECT_EQ(e.Message(), "Runtime error 160 at writing LPT1");

@@ -98,8 +98,11 @@ class DotMatrixTest : public ::testing::Test {
     tm_.reset();
   }
   // Ends the page and gives everything printed.
+  // The page as the printer port ends it (its job with it, which hands on
+  // the bytes the sink holds).
   std::string Print() {
     DotEndPage();
+    PrinterEndJob();
     return tm_->Printed();
   }
   static bool Dot(int x, int y) {

@@ -94,11 +94,14 @@ class LaserTest : public ::testing::Test {
     ResetProgramState();
     tm_.reset();
   }
-  // What one drawing call sends.
+  // What one drawing call sends (the port holds it for the end of the
+  // page: it is handed on here).
   template <typename F>
   std::string Sent(F draw) {
+    PrinterFlush();
     const size_t before = tm_->Printed().size();
     draw();
+    PrinterFlush();
     return tm_->Printed().substr(before);
   }
   // The world point of laser dot (x, y).
