@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/fonts.h"
 #include "platform/machine.h"
@@ -138,6 +139,137 @@ PictureRect CellRect(int col0, int row0, int col1, int row1) {
           (row1 - row0 + 1) * kCellHeight};
 }
 
+int64_t Area(const PictureRect& r) {
+  return static_cast<int64_t>(r.w) * r.h;
+}
+
+PictureRect Union(const PictureRect& a, const PictureRect& b) {
+  const int x0 = std::min(a.x, b.x);
+  const int y0 = std::min(a.y, b.y);
+  return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
+bool Overlap(const PictureRect& a, const PictureRect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Gathers the changed runs of the rows, from the top down, into a few
+// disjoint rectangles. A run joins every rectangle that it overlaps or
+// comes within kJoinGap of; at the end, rectangles that overlap, or would
+// cost little more drawn as one, are joined, and while there are more than
+// kMaxParts the pair that adds the fewest pixels.
+class PartCollector {
+ public:
+  // A run: a rectangle one pixel or one cell high; runs come row by row.
+  void Add(const PictureRect& run) {
+    if (many_) {
+      bounds_ = Union(bounds_, run);
+      return;
+    }
+    PictureRect joined = run;
+    for (size_t i = 0; i < open_.size();) {
+      const PictureRect& r = open_[i];
+      if (run.y - (r.y + r.h) >= DisplayTracker::kJoinGap) {
+        closed_.push_back(r);  // no run below can reach it now
+      } else if (!(run.x < r.x + r.w + DisplayTracker::kJoinGap &&
+                   r.x < run.x + run.w + DisplayTracker::kJoinGap)) {
+        ++i;
+        continue;
+      } else {
+        joined = Union(joined, r);
+      }
+      open_[i] = open_.back();
+      open_.pop_back();
+    }
+    open_.push_back(joined);
+    if (open_.size() + closed_.size() > kMostKept) {
+      // Changes all over: one rectangle round them all.
+      many_ = true;
+      bounds_ = joined;
+      for (const PictureRect& r : open_) bounds_ = Union(bounds_, r);
+      for (const PictureRect& r : closed_) bounds_ = Union(bounds_, r);
+    }
+  }
+
+  void Finish(std::vector<PictureRect>& parts) {
+    parts.clear();
+    if (many_) {
+      parts.push_back(bounds_);
+      return;
+    }
+    parts = closed_;
+    parts.insert(parts.end(), open_.begin(), open_.end());
+    for (;;) {
+      // The pair to join: one that overlaps, else the cheapest.
+      size_t a = 0, b = 0;
+      int64_t least = -1;
+      bool overlap = false;
+      for (size_t i = 0; i < parts.size() && !overlap; ++i) {
+        for (size_t j = i + 1; j < parts.size(); ++j) {
+          if (Overlap(parts[i], parts[j])) {
+            a = i, b = j, overlap = true;
+            break;
+          }
+          const int64_t extra = Area(Union(parts[i], parts[j])) - Area(parts[i]) - Area(parts[j]);
+          if (least < 0 || extra < least) a = i, b = j, least = extra;
+        }
+      }
+      if (!overlap &&
+          (least < 0 || (least > kJoinSlack && parts.size() <= DisplayTracker::kMaxParts)))
+        break;
+      parts[a] = Union(parts[a], parts[b]);
+      parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(b));
+    }
+    std::sort(parts.begin(), parts.end(), [](const PictureRect& p, const PictureRect& q) {
+      return p.y != q.y ? p.y < q.y : p.x < q.x;
+    });
+  }
+
+ private:
+  // Pixels two parts may add when drawn as one and still be joined.
+  static constexpr int64_t kJoinSlack = 1024;
+  // More rectangles than this under way: the changes are all over.
+  static constexpr size_t kMostKept = 64;
+
+  std::vector<PictureRect> open_;    // a run of a row below may still join them
+  std::vector<PictureRect> closed_;  // done
+  bool many_ = false;
+  PictureRect bounds_;
+};
+
+// The runs of a row of n units (pixels or cells, each unit_w pixels wide)
+// that differ, joined across fewer than kJoinGap pixels that do not,
+// given to parts as rectangles unit_h high at y. next(i) is the first unit
+// from i on that differs, n when none does.
+template <typename Next>
+void AddRuns(int n, int unit_w, int y, int unit_h, Next next, PartCollector& parts) {
+  for (int i = next(0); i < n;) {
+    const int first = i;
+    int last = i;
+    for (;;) {
+      i = next(last + 1);
+      if (i >= n || (i - last) * unit_w > DisplayTracker::kJoinGap) break;
+      last = i;
+    }
+    parts.Add({first * unit_w, y, (last - first + 1) * unit_w, unit_h});
+  }
+}
+
+uint64_t Load64(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Whether two rows of the framebuffer are the same, eight pixels at a time
+// (the C library of the web build compares byte by byte).
+bool SameRow(const uint8_t* a, const uint8_t* b) {
+  static_assert(kGraphWidth % 8 == 0);
+  uint64_t differ = 0;
+  for (int x = 0; x < kGraphWidth; x += 8) differ |= Load64(a + x) ^ Load64(b + x);
+  return differ == 0;
+}
+
 }  // namespace
 
 Picture RenderDisplay(const Machine& m, bool blink_on, bool show_cursor) {
@@ -166,50 +298,51 @@ PictureRect DisplayTracker::Update(const Machine& m, bool blink_on, bool show_cu
   int first = 0, last = 0;
   const bool cursor_drawn = CursorDrawn(m, show_cursor, first, last);
   const bool graphics = m.mode == DisplayMode::kGraphics;
-  PictureRect changed;
+  PartCollector collector;
   if (!valid_ || m.mode != mode_ || (graphics && m.graph_bk_colour != graph_bk_colour_)) {
-    changed = graphics ? PictureRect{0, 0, kGraphWidth, kGraphHeight}
-                       : CellRect(0, 0, kTextCols - 1, kTextRows - 1);
+    collector.Add(graphics ? PictureRect{0, 0, kGraphWidth, kGraphHeight}
+                           : CellRect(0, 0, kTextCols - 1, kTextRows - 1));
   } else if (graphics) {
-    // The rows that differ, and the columns that differ in them.
-    int y0 = kGraphHeight, y1 = -1, x0 = kGraphWidth, x1 = -1;
+    // The pixels that differ, row by row.
     for (int y = 0; y < kGraphHeight; ++y) {
       const uint8_t* now = m.frame.data() + static_cast<size_t>(y) * kGraphWidth;
       const uint8_t* before = frame_.data() + static_cast<size_t>(y) * kGraphWidth;
-      if (std::equal(now, now + kGraphWidth, before)) continue;
-      y0 = std::min(y0, y);
-      y1 = y;
-      int x = 0;
-      while (now[x] == before[x]) ++x;
-      x0 = std::min(x0, x);
-      int r = kGraphWidth - 1;
-      while (now[r] == before[r]) --r;
-      x1 = std::max(x1, r);
+      if (SameRow(now, before)) continue;
+      auto next = [now, before](int x) {
+        while (x < kGraphWidth && (x & 7) != 0 && now[x] == before[x]) ++x;
+        if (x < kGraphWidth && (x & 7) != 0) return x;
+        while (x + 8 <= kGraphWidth && Load64(now + x) == Load64(before + x)) x += 8;
+        while (x < kGraphWidth && now[x] == before[x]) ++x;
+        return x;
+      };
+      AddRuns(kGraphWidth, 1, y, 1, next, collector);
     }
-    if (y1 >= 0) changed = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
   } else {
-    int c0 = kTextCols, c1 = -1, r0 = kTextRows, r1 = -1;
-    auto mark = [&](int col, int row) {
-      c0 = std::min(c0, col);
-      c1 = std::max(c1, col);
-      r0 = std::min(r0, row);
-      r1 = std::max(r1, row);
-    };
+    std::array<bool, kTextCols * kTextRows> differs{};
     for (int i = 0; i < kTextCols * kTextRows; ++i) {
       const TextCell& cell = m.text[i];
-      bool differs = cell.ch != text_[2 * i] || cell.attr != text_[2 * i + 1] ||
-                     ((cell.attr & 0x80) != 0 && blink_on != blink_on_);
-      if (differs) mark(i % kTextCols, i / kTextCols);
+      differs[i] = cell.ch != text_[2 * i] || cell.attr != text_[2 * i + 1] ||
+                   ((cell.attr & 0x80) != 0 && blink_on != blink_on_);
     }
     const bool cursor_moved = cursor_drawn != cursor_drawn_ || m.cursor_x != cursor_x_ ||
                               m.cursor_y != cursor_y_ || m.cursor_start != cursor_start_ ||
                               m.cursor_end != cursor_end_;
     if (cursor_moved) {
-      if (cursor_drawn_) mark(cursor_x_ - 1, cursor_y_ - 1);
-      if (cursor_drawn) mark(m.cursor_x - 1, m.cursor_y - 1);
+      if (cursor_drawn_) differs[(cursor_y_ - 1) * kTextCols + cursor_x_ - 1] = true;
+      if (cursor_drawn) differs[(m.cursor_y - 1) * kTextCols + m.cursor_x - 1] = true;
     }
-    if (c1 >= 0) changed = CellRect(c0, r0, c1, r1);
+    for (int row = 0; row < kTextRows; ++row) {
+      const bool* cells = differs.data() + row * kTextCols;
+      auto next = [cells](int col) {
+        while (col < kTextCols && !cells[col]) ++col;
+        return col;
+      };
+      AddRuns(kTextCols, kCellWidth, row * kCellHeight, kCellHeight, next, collector);
+    }
   }
+  collector.Finish(parts_);
+  PictureRect changed;
+  for (const PictureRect& part : parts_) changed = changed.Empty() ? part : Union(changed, part);
 
   valid_ = true;
   mode_ = m.mode;

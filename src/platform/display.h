@@ -87,6 +87,11 @@ class BlinkTimer {
 // its cell, a few new pixels of a drawing just those.
 class DisplayTracker {
  public:
+  // At most this many parts are given; more are joined.
+  static constexpr size_t kMaxParts = 12;
+  // Changes this close (in pixels) belong to one part.
+  static constexpr int kJoinGap = 16;
+
   // The smallest rectangle of the picture that differs between what was
   // shown last and what the machine shows now in the given phases (the
   // whole picture the first time, after Forget, and when the mode or the
@@ -94,9 +99,16 @@ class DisplayTracker {
   PictureRect Update(const Machine& m, bool blink_on, bool show_cursor);
   // The next Update gives the whole picture.
   void Forget() { valid_ = false; }
+  // What the last Update found, as a few disjoint rectangles inside its
+  // rectangle that hold every pixel (or cell) that changed: a moving body
+  // of an animation, its date, a label each their own. Changes close to
+  // each other share one, and so do all of them when they are many.
+  // Sorted top to bottom, then left to right; empty when nothing changed.
+  const std::vector<PictureRect>& parts() const { return parts_; }
 
  private:
   bool valid_ = false;
+  std::vector<PictureRect> parts_;
   DisplayMode mode_ = DisplayMode::kText;
   std::vector<uint8_t> text_;   // character and attribute bytes, kTextCols * kTextRows * 2
   std::vector<uint8_t> frame_;  // the framebuffer

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/fonts.h"
@@ -239,6 +242,170 @@ TEST(DisplayTrackerTest, GraphicsReportsThePixelsThatDiffer) {
   tracker.Forget();
   EXPECT_EQ(tracker.Update(m, true, true), (PictureRect{0, 0, 640, 480}));
   EXPECT_TRUE(tracker.Update(m, true, true).Empty());
+}
+
+// Changes every pixel of the block.
+void Block(Machine& m, int x, int y, int w, int h) {
+  for (int dy = 0; dy < h; ++dy)
+    for (int dx = 0; dx < w; ++dx) m.Pixel(x + dx, y + dy) ^= 9;
+}
+
+std::string Show(const std::vector<PictureRect>& rects) {
+  std::string text;
+  for (const PictureRect& r : rects)
+    text += std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
+            std::to_string(r.h) + "; ";
+  return text;
+}
+
+// The parts of what changed: each moving thing its own rectangle, things
+// close together one, overlaps never, and few of them however much
+// changed.
+TEST(DisplayTrackerTest, PartsKeepApartWhatChangedApart) {
+  struct Case {
+    const char* what;
+    void (*change)(Machine& m);
+    std::vector<PictureRect> want;
+  };
+  const Case cases[] = {
+      {"nothing", [](Machine&) {}, {}},
+      {"one pixel", [](Machine& m) { m.Pixel(100, 200) = 14; }, {{100, 200, 1, 1}}},
+      {"a body stepping along its band: erased and drawn beside",
+       [](Machine& m) {
+         m.Pixel(300, 40) = 14;
+         m.Pixel(309, 41) = 14;
+       },
+       {{300, 40, 10, 2}}},
+      {"two things of a row far apart",
+       [](Machine& m) {
+         Block(m, 10, 100, 4, 4);
+         Block(m, 600, 100, 4, 4);
+       },
+       {{10, 100, 4, 4}, {600, 100, 4, 4}}},
+      {"small things near each other are one",
+       [](Machine& m) {
+         Block(m, 10, 100, 4, 4);
+         Block(m, 40, 120, 4, 4);
+       },
+       {{10, 100, 34, 24}}},
+      {"rows 15 apart are one",
+       [](Machine& m) {
+         m.Pixel(50, 50) = 1;
+         m.Pixel(52, 65) = 1;
+       },
+       {{50, 50, 3, 16}}},
+      {"the bands, the date and a label of an animation",
+       [](Machine& m) {
+         Block(m, 100, 60, 5, 5);      // the Sun's band
+         Block(m, 420, 160, 3, 3);     // a planet's
+         Block(m, 260, 380, 120, 14);  // the date
+         Block(m, 20, 450, 40, 8);     // a label
+       },
+       {{100, 60, 5, 5}, {420, 160, 3, 3}, {260, 380, 120, 14}, {20, 450, 40, 8}}},
+      {"a diagonal line is one",
+       [](Machine& m) {
+         for (int i = 0; i < 100; ++i) m.Pixel(100 + i, 100 + i) = 3;
+       },
+       {{100, 100, 100, 100}}},
+      {"a part inside another's box is joined to it",
+       [](Machine& m) {
+         Block(m, 100, 100, 200, 2);  // a line
+         Block(m, 20, 80, 2, 50);     // a post well apart from it
+         Block(m, 20, 130, 381, 1);   // a line from the post's foot, below
+       },
+       {{20, 80, 381, 51}}},
+      {"the background colour: all of it",
+       [](Machine& m) { m.graph_bk_colour = 1; },
+       {{0, 0, 640, 480}}},
+  };
+  for (const Case& c : cases) {
+    Machine m;
+    m.mode = DisplayMode::kGraphics;
+    DisplayTracker tracker;
+    tracker.Update(m, true, true);
+    ASSERT_EQ(Show(tracker.parts()), Show({{0, 0, 640, 480}})) << c.what;
+    c.change(m);
+    tracker.Update(m, true, true);
+    EXPECT_EQ(Show(tracker.parts()), Show(c.want)) << c.what;
+    tracker.Update(m, true, true);
+    EXPECT_TRUE(tracker.parts().empty()) << c.what << ", again";
+  }
+
+  // Text: cells, a cell between changes of a row joined, rows that touch
+  // joined.
+  Machine m;
+  m.cursor_x = 10;
+  m.cursor_y = 5;
+  DisplayTracker tracker;
+  tracker.Update(m, true, true);
+  m.Cell(3, 2).ch = 'A';
+  m.Cell(5, 2).ch = 'B';
+  m.Cell(40, 2).ch = 'C';
+  m.cursor_y = 6;
+  tracker.Update(m, true, true);
+  EXPECT_EQ(Show(tracker.parts()), Show({{16, 16, 24, 16}, {312, 16, 8, 16}, {72, 64, 8, 32}}));
+}
+
+// However the damage falls, the parts are few, apart from each other,
+// inside the rectangle Update gives (the same as the bounding rectangle
+// of every changed pixel), and drawing them over the last picture gives
+// the picture drawn whole, pixel for pixel.
+TEST_F(DisplayTest, PartsDrawnOverTheLastPictureMatchAWholeOneAfterRandomDamage) {
+  std::srand(29);
+  auto random = [](int n) { return std::rand() % n; };
+  Picture kept;
+  DisplayTracker tracker;
+  for (int round = 0; round < 300; ++round) {
+    const bool graphics = round % 100 >= 50;
+    m_.mode = graphics ? DisplayMode::kGraphics : DisplayMode::kText;
+    std::vector<uint8_t> frame_before(m_.frame.begin(), m_.frame.end());
+    std::vector<TextCell> text_before(m_.text.begin(), m_.text.end());
+    const int changes = random(4) == 0 ? random(400) : random(8);
+    for (int i = 0; i < changes; ++i) {
+      if (graphics) {
+        const int w = 1 + random(random(4) == 0 ? 80 : 6), h = 1 + random(10);
+        const int x = random(kGraphWidth - w), y = random(kGraphHeight - h);
+        const uint8_t colour = static_cast<uint8_t>(random(16));
+        for (int dy = 0; dy < h; ++dy)
+          for (int dx = 0; dx < w; ++dx) m_.Pixel(x + dx, y + dy) = colour;
+      } else {
+        m_.Cell(1 + random(kTextCols), 1 + random(kTextRows)) =
+            TextCell{static_cast<uint8_t>(random(256)), static_cast<uint8_t>(random(256))};
+      }
+    }
+    if (!graphics && random(3) == 0) {
+      m_.cursor_x = 1 + random(kTextCols);
+      m_.cursor_y = 1 + random(kTextRows);
+    }
+    if (graphics && random(40) == 0) m_.graph_bk_colour = random(16);
+    const bool blink = random(2) == 0, cursor = random(2) == 0;
+    if (FitPictureToMode(m_, kept)) tracker.Forget();
+    const PictureRect bounds = tracker.Update(m_, blink, cursor);
+    const std::vector<PictureRect>& parts = tracker.parts();
+    ASSERT_LE(parts.size(), DisplayTracker::kMaxParts) << round;
+    PictureRect joined;
+    for (size_t i = 0; i < parts.size(); ++i) {
+      const PictureRect& p = parts[i];
+      ASSERT_FALSE(p.Empty()) << round;
+      ASSERT_TRUE(p.x >= bounds.x && p.y >= bounds.y && p.x + p.w <= bounds.x + bounds.w &&
+                  p.y + p.h <= bounds.y + bounds.h)
+          << round << ": " << Show(parts);
+      for (size_t j = i + 1; j < parts.size(); ++j) {
+        const PictureRect& q = parts[j];
+        ASSERT_FALSE(p.x < q.x + q.w && q.x < p.x + p.w && p.y < q.y + q.h && q.y < p.y + p.h)
+            << round << ": " << Show(parts);
+      }
+      joined =
+          joined.Empty()
+              ? p
+              : PictureRect{std::min(joined.x, p.x), std::min(joined.y, p.y),
+                            std::max(joined.x + joined.w, p.x + p.w) - std::min(joined.x, p.x),
+                            std::max(joined.y + joined.h, p.y + p.h) - std::min(joined.y, p.y)};
+      RenderDisplayRect(m_, blink, cursor, p, kept);
+    }
+    ASSERT_EQ(joined, bounds) << round;
+    ASSERT_EQ(kept.rgb, RenderDisplay(m_, blink, cursor).rgb) << round << ": " << Show(parts);
+  }
 }
 
 // Drawing only the changed part over the last picture gives the same
