@@ -14,20 +14,26 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/crt.h"
+#include "platform/display.h"
+#include "platform/fonts.h"
 #include "platform/frontend/sdl/sdl_frontend.h"
+#include "platform/frontend/sdl/sdl_presenter.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
 #include "platform/runtime.h"
 
-// Last: its macros (None, Status, ...) would clash with the names above.
+// Last: their macros (None, Status, ...) would clash with the names above.
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace kos {
 namespace {
@@ -396,6 +402,114 @@ class LaptopWindowTest : public WindowTest {
  protected:
   LaptopWindowTest() { screen_ = "1366x768x24"; }
 };
+
+// The colour of an X image's pixel.
+Rgb PixelOf(XImage* image, int x, int y) {
+  const unsigned long pixel = XGetPixel(image, x, y);
+  auto channel = [pixel](unsigned long mask) {
+    unsigned long v = pixel & mask;
+    while (mask != 0 && (mask & 1) == 0) {
+      mask >>= 1;
+      v >>= 1;
+    }
+    return static_cast<uint8_t>(v);
+  };
+  return {channel(image->red_mask), channel(image->green_mask), channel(image->blue_mask)};
+}
+
+// Whether a library of the process's own has name in its path.
+bool Loaded(const std::string& name) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find(name) != std::string::npos) return true;
+  return false;
+}
+
+// On a display without a graphics card the picture goes straight into the
+// window's pixels, scaled once without smoothing: after every change, what
+// the display shows is the whole picture so scaled, centred between the
+// margins, pixel for pixel; and no OpenGL library was ever loaded for it.
+TEST_F(WindowTest, WhatTheDisplayShowsIsThePictureScaledAfterEveryChange) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  constexpr int kWidth = 1000, kHeight = 700;  // not 4:3: margins left and right
+  SDL_Window* window = SDL_CreateWindow("presenter", 0, 0, kWidth, kHeight, 0);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  // Drawing into a window that is not yet on the display would be lost.
+  for (int i = 0; i < 500; ++i) {
+    SDL_Event event;
+    bool exposed = false;
+    while (SDL_PollEvent(&event))
+      exposed |= event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED;
+    if (exposed) break;
+    std::this_thread::sleep_for(10ms);
+  }
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  ASSERT_EQ(SDL_GetWindowWMInfo(window, &info), SDL_TRUE);
+  Display* display = info.info.x11.display;
+  const ::Window x_window = info.info.x11.window;
+
+  Machine m;
+  m.fonts = LoadConsoleFonts();
+  m.border = 1;
+  std::srand(29);
+  auto random = [](int n) { return std::rand() % n; };
+  {
+    SdlPresenter presenter;
+    ASSERT_TRUE(presenter.Open(window));
+    for (int round = 0; round < 16; ++round) {
+      const bool graphics = round >= 8;
+      m.mode = graphics ? DisplayMode::kGraphics : DisplayMode::kText;
+      for (int i = 0, n = round % 4 == 0 ? 300 : random(6); i < n; ++i) {
+        if (graphics) {
+          const int w = 1 + random(40), h = 1 + random(8);
+          const int x = random(kGraphWidth - w), y = random(kGraphHeight - h);
+          for (int dy = 0; dy < h; ++dy)
+            for (int dx = 0; dx < w; ++dx) m.Pixel(x + dx, y + dy) = random(16);
+        } else {
+          m.Cell(1 + random(kTextCols), 1 + random(kTextRows)) =
+              TextCell{static_cast<uint8_t>(random(256)), static_cast<uint8_t>(random(256))};
+        }
+      }
+      if (round == 5) m.border = 4;
+      if (round == 13) m.graph_bk_colour = 1;
+      m.cursor_x = 1 + random(kTextCols);
+      m.cursor_y = 1 + random(kTextRows);
+      const bool blink = random(2) == 0, cursor = random(2) == 0;
+      presenter.Present(m, blink, cursor, round == 0, false);
+
+      const Picture picture = RenderDisplay(m, blink, cursor);
+      const Rgb margin = graphics ? Rgb{0, 0, 0} : kPalette[m.border];
+      const int shown_w = kHeight * 4 / 3, left = (kWidth - shown_w) / 2;
+      XSync(display, False);
+      XImage* image = XGetImage(display, x_window, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+      ASSERT_NE(image, nullptr);
+      int wrong = 0;
+      std::string first_wrong;
+      for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+          Rgb want = margin;
+          if (x >= left && x < left + shown_w) {
+            const size_t at = (static_cast<size_t>(y) * picture.height / kHeight * picture.width +
+                               static_cast<size_t>(x - left) * picture.width / shown_w) *
+                              3;
+            want = {picture.rgb[at], picture.rgb[at + 1], picture.rgb[at + 2]};
+          }
+          const Rgb got = PixelOf(image, x, y);
+          if (got.r != want.r || got.g != want.g || got.b != want.b) {
+            if (wrong++ == 0) first_wrong = std::to_string(x) + "," + std::to_string(y);
+          }
+        }
+      }
+      XDestroyImage(image);
+      EXPECT_EQ(wrong, 0) << "round " << round << ": first at " << first_wrong;
+    }
+  }
+  EXPECT_FALSE(Loaded("libGL") || Loaded("libEGL") || Loaded("gallium") || Loaded("swrast"));
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+}
 
 bool window_found = false;
 WindowPlace window_place;

@@ -1,9 +1,14 @@
 #include "platform/frontend/sdl/sdl_presenter.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <numeric>
 #include <string>
+
+// Last: its macros (None, Status, ...) would clash with the names above.
+#include <X11/Xlib.h>
 
 namespace kos {
 
@@ -30,21 +35,24 @@ bool DrawnByProcessor(SDL_Renderer* renderer) {
   return false;
 }
 
-// The part of a picture of size `size` put at size `shown` in the window
-// that covers [from, to) of the picture, widened so that both ends fall on
-// whole pixels of the picture and of the window alike: first and last are
-// the picture's, shown_first and shown_last the window's.
-struct AlignedSpan {
-  int first, last, shown_first, shown_last;
-};
-AlignedSpan Align(int from, int to, int size, int shown) {
-  int g = std::gcd(size, shown);
-  int unit = size / g;         // picture pixels in one aligned step
-  int shown_unit = shown / g;  // window pixels in the same step
-  int first = from / unit;
-  int last = (to + unit - 1) / unit;
-  return {first * unit, std::min(size, last * unit), first * shown_unit,
-          std::min(shown, last * shown_unit)};
+// Whether OpenGL on the window's display would be drawn by the processor,
+// as far as can be told without loading it: Mesa is told to draw in
+// software, or an X display offers no direct rendering (a virtual display,
+// one reached over the network). Loading a software OpenGL only to learn
+// that would leave its libraries and threads in the program.
+bool GlWouldBeDrawnByProcessor(SDL_Window* window) {
+  const char* software = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (software != nullptr && *software != '\0' && std::strcmp(software, "0") != 0) return true;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return false;
+  }
+  for (const char* direct : {"DRI3", "DRI2", "NV-GLX"}) {
+    int opcode = 0, event = 0, error = 0;
+    if (XQueryExtension(info.info.x11.display, direct, &opcode, &event, &error)) return false;
+  }
+  return true;
 }
 
 bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
@@ -55,19 +63,32 @@ bool SameColour(const Rgb& a, const Rgb& b) {
   return a.r == b.r && a.g == b.g && a.b == b.b;
 }
 
+// The first of `shown` pixels that shows pixel i or a later one of
+// `size`, the picture's pixel of shown pixel j being j * size / shown.
+int FirstShown(int i, int size, int shown) {
+  return static_cast<int>((static_cast<int64_t>(i) * shown + size - 1) / size);
+}
+
 }  // namespace
 
 bool SdlPresenter::Open(SDL_Window* window) {
-  renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (renderer_ != nullptr && DrawnByProcessor(renderer_)) {
-    // A graphics library that draws with the processor repaints the whole
-    // window for every picture; SDL's own drawing on the window's pixels
-    // can repaint just what changed.
-    // The window's pixels are then the display's own (shared memory), not
-    // a texture of that same library.
-    SDL_DestroyRenderer(renderer_);
+  window_ = window;
+  // A renderer named in SDL_RENDER_DRIVER is taken as it is.
+  const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool chosen = named != nullptr && *named != '\0';
+  if (chosen || !GlWouldBeDrawnByProcessor(window)) {
+    renderer_ =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ != nullptr && !chosen && DrawnByProcessor(renderer_)) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+    }
+  }
+  if (renderer_ == nullptr && !chosen) {
+    // Drawn by the processor: into the window's own pixels, which are the
+    // display's (shared memory), not a texture of a graphics library.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (SDL_GetWindowSurface(window) != nullptr) return true;
   }
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window, -1, 0);
@@ -76,15 +97,22 @@ bool SdlPresenter::Open(SDL_Window* window) {
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     vsync_ = vsync_on_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     targets_supported_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-    keeps_window_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   }
   return true;
 }
 
 void SdlPresenter::Clear() {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderPresent(renderer_);
+  if (renderer_ == nullptr) {
+    if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+      SDL_UpdateWindowSurface(window_);
+    }
+    last_surface_ = nullptr;
+  } else {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+  }
   last_present_ = Clock::now();
 }
 
@@ -95,6 +123,7 @@ void SdlPresenter::Close() {
   }
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
+  window_ = nullptr;
 }
 
 void SdlPresenter::DeviceReset() {
@@ -118,31 +147,33 @@ void SdlPresenter::SetVsync(bool on) {
 SDL_Texture* SdlPresenter::UpdatePicture(const Machine& m, bool blink_on, bool cursor_on,
                                          PictureRect* changed) {
   if (FitPictureToMode(m, picture_)) tracker_.Forget();
-  SDL_Texture*& texture = m.mode == DisplayMode::kGraphics ? graph_texture_ : text_texture_;
-  if (texture == nullptr) {
-    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                picture_.width, picture_.height);
-    tracker_.Forget();
+  SDL_Texture* texture = nullptr;
+  if (renderer_ != nullptr) {
+    SDL_Texture*& mode_texture = m.mode == DisplayMode::kGraphics ? graph_texture_ : text_texture_;
+    if (mode_texture == nullptr) {
+      mode_texture =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                            picture_.width, picture_.height);
+      tracker_.Forget();
+    }
+    texture = mode_texture;
   }
   // Only what changed is drawn again and sent to the texture: a blink of the
-  // cursor is one cell, a step of a worksheet a few dots.
+  // cursor is one cell, a frame of an animation its moving parts.
   *changed = tracker_.Update(m, blink_on, cursor_on);
-  if (!changed->Empty()) {
-    RenderDisplayRect(m, blink_on, cursor_on, *changed, picture_);
+  for (const PictureRect& part : tracker_.parts()) {
+    RenderDisplayRect(m, blink_on, cursor_on, part, picture_);
     if (texture != nullptr) {
-      SDL_Rect rect{changed->x, changed->y, changed->w, changed->h};
+      SDL_Rect rect{part.x, part.y, part.w, part.h};
       const uint8_t* pixels =
-          picture_.rgb.data() + (static_cast<size_t>(changed->y) * picture_.width + changed->x) * 3;
+          picture_.rgb.data() + (static_cast<size_t>(part.y) * picture_.width + part.x) * 3;
       SDL_UpdateTexture(texture, &rect, pixels, picture_.width * 3);
     }
   }
   return texture;
 }
 
-SDL_Rect SdlPresenter::PictureInWindow() const {
-  int out_w = 0;
-  int out_h = 0;
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+SDL_Rect SdlPresenter::PictureIn(int out_w, int out_h) {
   SDL_Rect dst{0, 0, out_w, out_w * 3 / 4};
   if (dst.h > out_h) {
     dst.h = out_h;
@@ -158,44 +189,127 @@ bool SdlPresenter::Present(const Machine& m, bool blink_on, bool cursor_on, bool
   const auto started = Clock::now();
   PictureRect changed;
   SDL_Texture* texture = UpdatePicture(m, blink_on, cursor_on, &changed);
-  const SDL_Rect dst = PictureInWindow();
   Rgb margin{0, 0, 0};
   if (m.mode == DisplayMode::kText) margin = kPalette[m.border & 0x0F];
-  // Where the window keeps its pixels and only the picture's inside
-  // changed, only that part is painted again.
-  const bool whole = repaint || !keeps_window_ || !targets_supported_ || scaled_from_ != texture ||
-                     !SameRect(dst, last_dst_) || !SameColour(margin, last_margin_);
-  if (!whole && changed.Empty()) return false;  // nothing that shows has changed
-  last_dst_ = dst;
-  last_margin_ = margin;
-  // The whole window, whatever size changes the renderer has not been told of
-  // (a switch to full screen need not report one).
-  SDL_RenderSetViewport(renderer_, nullptr);
-  if (whole) {
+  if (renderer_ == nullptr) {
+    if (!PresentToSurface(repaint, changed, margin)) return false;
+  } else {
+    int out_w = 0;
+    int out_h = 0;
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    const SDL_Rect dst = PictureIn(out_w, out_h);
+    // A graphics card's renderer paints all of the window for a picture.
+    const bool same = !repaint && scaled_from_ == texture && SameRect(dst, last_dst_) &&
+                      SameColour(margin, last_margin_);
+    if (same && changed.Empty()) return false;  // nothing that shows has changed
+    last_dst_ = dst;
+    last_margin_ = margin;
+    // The whole window, whatever size changes the renderer has not been
+    // told of (a switch to full screen need not report one).
+    SDL_RenderSetViewport(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, margin.r, margin.g, margin.b, 255);
     SDL_RenderClear(renderer_);
-  }
-  if (texture != nullptr && dst.w > 0 && dst.h > 0) {
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    SDL_Texture* shown = targets_supported_ ? Enlarge(texture, changed, dst) : texture;
-    if (whole || shown != scaled_texture_) {
+    if (texture != nullptr && dst.w > 0 && dst.h > 0) {
+      SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+      SDL_Texture* shown = targets_supported_ ? Enlarge(texture, dst) : texture;
       SDL_RenderCopy(renderer_, shown, nullptr, &dst);
-    } else {
-      CopyChangedPart(changed, dst);
     }
+    // Only a frame of an animation waits for the refresh: a picture shown
+    // during a delay, a clock read or a key wait must not hold the program
+    // up.
+    SetVsync(at_refresh && vsync_);
+    SDL_RenderPresent(renderer_);
   }
-  // Only a frame of an animation waits for the refresh: a picture shown
-  // during a delay, a clock read or a key wait must not hold the program up.
-  SetVsync(at_refresh && vsync_);
-  SDL_RenderPresent(renderer_);
   ++redraws_;
   last_present_ = Clock::now();
   present_cost_ = last_present_ - started;
   return true;
 }
 
-SDL_Texture* SdlPresenter::Enlarge(SDL_Texture* texture, const PictureRect& changed,
-                                   const SDL_Rect& dst) {
+bool SdlPresenter::PresentToSurface(bool repaint, PictureRect changed, Rgb margin) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || surface->format->BytesPerPixel < 2) return false;
+  const SDL_Rect dst = PictureIn(surface->w, surface->h);
+  // The window keeps its pixels: unless the picture moved, changed size or
+  // its margin changed colour, only what changed is painted again.
+  const bool whole = repaint || surface != last_surface_ || !SameRect(dst, last_dst_) ||
+                     !SameColour(margin, last_margin_) || picture_.height != last_picture_h_;
+  if (!whole && changed.Empty()) return false;  // nothing that shows has changed
+  last_surface_ = surface;
+  last_dst_ = dst;
+  last_margin_ = margin;
+  last_picture_h_ = picture_.height;
+  if (whole) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, margin.r, margin.g, margin.b));
+    source_x_.resize(static_cast<size_t>(std::max(0, dst.w)));
+    for (int x = 0; x < dst.w; ++x)
+      source_x_[x] = static_cast<int>(static_cast<int64_t>(x) * picture_.width / dst.w);
+  }
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  shown_parts_.clear();
+  if (whole) {
+    SDL_Rect shown;
+    ScalePart(surface, dst, {0, 0, picture_.width, picture_.height}, &shown);
+  } else {
+    for (const PictureRect& part : tracker_.parts()) {
+      SDL_Rect shown;
+      ScalePart(surface, dst, part, &shown);
+      if (shown.w > 0 && shown.h > 0) shown_parts_.push_back(shown);
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (!shown_parts_.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, shown_parts_.data(),
+                                 static_cast<int>(shown_parts_.size()));
+  }
+  return true;
+}
+
+void SdlPresenter::ScalePart(SDL_Surface* surface, const SDL_Rect& dst, const PictureRect& part,
+                             SDL_Rect* shown) {
+  // Each pixel of the window's picture shows the picture's pixel it falls
+  // on: the part's pixels are the window's columns x0 to x1 and rows y0 to
+  // y1 (not included) of dst.
+  const int x0 = FirstShown(part.x, picture_.width, dst.w);
+  const int x1 = FirstShown(part.x + part.w, picture_.width, dst.w);
+  const int y0 = FirstShown(part.y, picture_.height, dst.h);
+  const int y1 = FirstShown(part.y + part.h, picture_.height, dst.h);
+  *shown = {dst.x + x0, dst.y + y0, x1 - x0, y1 - y0};
+  if (x1 <= x0 || y1 <= y0) return;
+  const SDL_PixelFormat* f = surface->format;
+  const int bytes = f->BytesPerPixel;
+  const bool packed = bytes == 4 && f->palette == nullptr;
+  row_.resize(static_cast<size_t>(x1 - x0));
+  int row_of = -1;  // the picture's row that row_ holds
+  for (int y = y0; y < y1; ++y) {
+    const int from_y = static_cast<int>(static_cast<int64_t>(y) * picture_.height / dst.h);
+    if (from_y != row_of) {
+      const uint8_t* from = picture_.rgb.data() + static_cast<size_t>(from_y) * picture_.width * 3;
+      for (int x = x0; x < x1; ++x) {
+        const uint8_t* c = from + static_cast<size_t>(source_x_[x]) * 3;
+        row_[x - x0] = packed ? (uint32_t{c[0]} >> f->Rloss << f->Rshift) |
+                                    (uint32_t{c[1]} >> f->Gloss << f->Gshift) |
+                                    (uint32_t{c[2]} >> f->Bloss << f->Bshift) | f->Amask
+                              : SDL_MapRGB(f, c[0], c[1], c[2]);
+      }
+      row_of = from_y;
+    }
+    uint8_t* to = static_cast<uint8_t*>(surface->pixels) +
+                  static_cast<size_t>(dst.y + y) * surface->pitch +
+                  static_cast<size_t>(dst.x + x0) * bytes;
+    if (bytes == 4) {
+      std::memcpy(to, row_.data(), row_.size() * 4);
+    } else {
+      // The low bytes of each value, as the processor keeps them.
+      for (size_t i = 0; i < row_.size(); ++i)
+        std::memcpy(to + i * bytes, &row_[i], static_cast<size_t>(bytes));
+    }
+  }
+}
+
+SDL_Texture* SdlPresenter::Enlarge(SDL_Texture* texture, const SDL_Rect& dst) {
   // Pixels are first enlarged whole-number times without smoothing, then
   // scaled to the window smoothly: sharp glyphs without uneven rows.
   int kx = std::max(1, (dst.w + picture_.width - 1) / picture_.width);
@@ -210,46 +324,27 @@ SDL_Texture* SdlPresenter::Enlarge(SDL_Texture* texture, const PictureRect& chan
     scaled_h_ = h;
     scaled_from_ = nullptr;
   }
-  // The enlargement keeps what it holds: only the changed part, or all
-  // of it after a change of mode or size, is enlarged again.
-  SDL_Rect from{0, 0, picture_.width, picture_.height};
-  if (scaled_from_ == texture) from = {changed.x, changed.y, changed.w, changed.h};
   if (scaled_texture_ == nullptr || SDL_SetRenderTarget(renderer_, scaled_texture_) != 0) {
     scaled_from_ = nullptr;
     return texture;
   }
-  if (from.w > 0 && from.h > 0) {
+  // The enlargement keeps what it holds: only the changed parts, or all
+  // of it after a change of mode or size, are enlarged again.
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  auto enlarge = [&](const SDL_Rect& from) {
     SDL_Rect to{from.x * kx, from.y * ky, from.w * kx, from.h * ky};
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     SDL_RenderCopy(renderer_, texture, &from, &to);
+  };
+  if (scaled_from_ == texture) {
+    for (const PictureRect& part : tracker_.parts()) enlarge({part.x, part.y, part.w, part.h});
+  } else {
+    enlarge({0, 0, picture_.width, picture_.height});
   }
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_SetTextureScaleMode(scaled_texture_, SDL_ScaleModeLinear);
   scaled_from_ = texture;
   return scaled_texture_;
-}
-
-void SdlPresenter::CopyChangedPart(const PictureRect& changed, const SDL_Rect& dst) {
-  // The changed part, widened to whole pixels of both sizes and by one
-  // step more on each side so that the smoothing at its edges sees the
-  // same neighbours as a whole copy, is copied clipped to that part.
-  const int kx = scaled_w_ / picture_.width;
-  const int ky = scaled_h_ / picture_.height;
-  AlignedSpan x = Align(changed.x * kx, (changed.x + changed.w) * kx, scaled_w_, dst.w);
-  AlignedSpan y = Align(changed.y * ky, (changed.y + changed.h) * ky, scaled_h_, dst.h);
-  SDL_Rect clip{dst.x + x.shown_first, dst.y + y.shown_first, x.shown_last - x.shown_first,
-                y.shown_last - y.shown_first};
-  AlignedSpan wx =
-      Align(std::max(0, x.first - 1), std::min(scaled_w_, x.last + 1), scaled_w_, dst.w);
-  AlignedSpan wy =
-      Align(std::max(0, y.first - 1), std::min(scaled_h_, y.last + 1), scaled_h_, dst.h);
-  SDL_Rect from{wx.first, wy.first, wx.last - wx.first, wy.last - wy.first};
-  SDL_Rect to{dst.x + wx.shown_first, dst.y + wy.shown_first, wx.shown_last - wx.shown_first,
-              wy.shown_last - wy.shown_first};
-  SDL_RenderSetClipRect(renderer_, &clip);
-  SDL_RenderCopy(renderer_, scaled_texture_, &from, &to);
-  SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 }  // namespace kos
