@@ -37,11 +37,10 @@ Module.kosPage = (function () {
   // How long the browser's storage may take to answer before the page goes
   // on without it.
   const storageWaitMs = 4000;
-  // The picture at its own size; the canvas holds it enlarged whole-number
-  // times, which the browser then scales smoothly to the page.
-  const picture = document.createElement('canvas');
-  const pictureContext = picture.getContext('2d');
+  // The canvas holds the picture at its own size; the browser scales it to
+  // the page without smoothing.
   const screenContext = screen.getContext('2d', { alpha: false });
+  screen.style.imageRendering = 'pixelated';
 
   const keys = [];
   let wake = null;  // ends a wait for a key
@@ -80,8 +79,7 @@ Module.kosPage = (function () {
 
   // ---- the screen
 
-  // The largest 4:3 box the display area holds, centred; the canvas's own
-  // pixels are the picture enlarged to at least that size.
+  // The largest 4:3 box the display area holds, centred.
   function layout() {
     const areaW = Math.max(1, display.clientWidth - 2 * ringPx);
     const areaH = Math.max(1, display.clientHeight - 2 * ringPx);
@@ -93,53 +91,32 @@ Module.kosPage = (function () {
     }
     screen.style.width = w + 'px';
     screen.style.height = h + 'px';
-    if (picture.width === 0) return;
-    const ratio = window.devicePixelRatio || 1;
-    const kx = Math.max(1, Math.ceil((w * ratio) / picture.width));
-    const ky = Math.max(1, Math.ceil((h * ratio) / picture.height));
-    if (screen.width !== picture.width * kx || screen.height !== picture.height * ky) {
-      screen.width = picture.width * kx;
-      screen.height = picture.height * ky;
-      copy(0, 0, picture.width, picture.height);
-    }
-  }
-
-  function copy(x, y, w, h) {
-    const kx = screen.width / picture.width;
-    const ky = screen.height / picture.height;
-    screenContext.imageSmoothingEnabled = false;
-    screenContext.drawImage(picture, x, y, w, h, x * kx, y * ky, w * kx, h * ky);
   }
 
   let loading = true;
-  function show(rgb, width, height, x, y, w, h, margin) {
+  let pictureShown = false;  // the canvas has the picture's size
+  // parts: count rectangles (x, y, w, h) of the picture that changed.
+  function show(rgba, width, height, parts, count, margin) {
     if (loading) {
       loading = false;
       if (state.error === null && state.lessonError === null) message.hidden = true;
     }
-    if (picture.width !== width || picture.height !== height) {
-      picture.width = width;
-      picture.height = height;
+    if (!pictureShown || screen.width !== width || screen.height !== height) {
+      pictureShown = true;
+      screen.width = width;
+      screen.height = height;
       layout();
     }
     display.style.backgroundColor = '#' + margin.toString(16).padStart(6, '0');
-    if (w <= 0 || h <= 0) return;
-    const image = pictureContext.createImageData(w, h);
-    const out = image.data;
-    for (let row = 0; row < h; ++row) {
-      let from = rgb + ((y + row) * width + x) * 3;
-      let to = row * w * 4;
-      for (let col = 0; col < w; ++col) {
-        out[to] = HEAPU8[from];
-        out[to + 1] = HEAPU8[from + 1];
-        out[to + 2] = HEAPU8[from + 2];
-        out[to + 3] = 255;
-        from += 3;
-        to += 4;
-      }
+    if (count <= 0) return;
+    // The picture in the program's memory, read where it is.
+    const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
+      width, height);
+    for (let i = 0; i < count; ++i) {
+      const at = (parts >> 2) + 4 * i;
+      screenContext.putImageData(image, 0, 0, HEAP32[at], HEAP32[at + 1], HEAP32[at + 2],
+        HEAP32[at + 3]);
     }
-    pictureContext.putImageData(image, x, y);
-    copy(x, y, w, h);
   }
 
   window.addEventListener('resize', layout);

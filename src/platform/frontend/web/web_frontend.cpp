@@ -61,11 +61,12 @@ EM_ASYNC_JS(void, kos_next_refresh, (), { await Module.kosPage.nextRefresh(); })
 // Gives the page a turn and comes back at once after it.
 EM_ASYNC_JS(void, kos_give_turn, (), { await Module.kosPage.giveTurn(); });
 EM_ASYNC_JS(void, kos_sleep, (int ms), { await Module.kosPage.sleep(ms); });
-// Copies the rect of the picture (RGB, width x height) to the screen; the
-// margin around the picture gets the colour margin (0xRRGGBB).
+// Copies the parts (count rectangles, each x, y, w, h) of the picture
+// (RGBA, width x height) to the screen; the margin around the picture gets
+// the colour margin (0xRRGGBB).
 EM_JS(void, kos_show,
-      (const uint8_t* rgb, int width, int height, int x, int y, int w, int h, int margin),
-      { Module.kosPage.show(rgb, width, height, x, y, w, h, margin); });
+      (const uint8_t* rgba, int width, int height, const int* parts, int count, int margin),
+      { Module.kosPage.show(rgba, width, height, parts, count, margin); });
 EM_JS(void, kos_sound, (int hz), { Module.kosPage.sound(hz); });
 EM_JS(void, kos_set_waiting, (int waiting), { Module.kosPage.setWaiting(waiting != 0); });
 // Starts the entry of a print job in the page's downloads, titled title.
@@ -294,6 +295,8 @@ class WebFrontend : public RealTimeFrontend {
 
   LessonTyping* lesson_;  // or nullptr
   Picture picture_;
+  std::vector<uint8_t> rgba_;  // the picture as the canvas takes it
+  std::vector<int> parts_;     // x, y, w, h of each part shown
   DisplayTracker tracker_;
   BlinkTimer blink_;
   int margin_ = -1;
@@ -438,9 +441,25 @@ void WebFrontend::Show(Machine& m) {
   }
   if (changed.Empty() && margin == margin_) return;
   margin_ = margin;
-  if (!changed.Empty()) RenderDisplayRect(m, phase.blink_on, phase.cursor_on, changed, picture_);
-  kos_show(picture_.rgb.data(), picture_.width, picture_.height, changed.x, changed.y, changed.w,
-           changed.h, margin);
+  // Only the parts that changed are drawn, and given to the canvas.
+  rgba_.resize(static_cast<size_t>(picture_.width) * picture_.height * 4, 255);
+  parts_.clear();
+  for (const PictureRect& part : tracker_.parts()) {
+    RenderDisplayRect(m, phase.blink_on, phase.cursor_on, part, picture_);
+    for (int y = part.y; y < part.y + part.h; ++y) {
+      const size_t at = static_cast<size_t>(y) * picture_.width + part.x;
+      const uint8_t* from = picture_.rgb.data() + at * 3;
+      uint8_t* to = rgba_.data() + at * 4;
+      for (int x = 0; x < part.w; ++x, from += 3, to += 4) {
+        to[0] = from[0];
+        to[1] = from[1];
+        to[2] = from[2];
+      }
+    }
+    parts_.insert(parts_.end(), {part.x, part.y, part.w, part.h});
+  }
+  kos_show(rgba_.data(), picture_.width, picture_.height, parts_.data(),
+           static_cast<int>(parts_.size() / 4), margin);
 }
 
 void WebFrontend::WaitForKey(Machine& m) {
