@@ -48,6 +48,8 @@ module.exports = async function accessibility(t) {
   }
 
   await page.goto(t.url(), { waitUntil: 'load' });
+  const live = await page.$eval('#announce', (e) => e.getAttribute('aria-live'));
+  await check(live === 'polite', `the changes are said in a region that is aria-live ${live}`);
   await waitFor('the colour question', ['Color or Monochrome? (C/M):']);
   await said('the colour question', ['Color or Monochrome? (C/M) field, C']);
   await audit('the colour question');
@@ -58,18 +60,22 @@ module.exports = async function accessibility(t) {
   await audit('the main menu');
   // The screen reader's view: the title and the five entries, the
   // highlighted one named as selected.
-  const tree = await page.accessibility.snapshot({ interestingOnly: true });
-  const names = [];
-  (function walk(node) {
-    if (node.name) names.push(node.name);
-    for (const child of node.children || []) walk(child);
-  })(tree);
+  // The accessibility tree's nodes, flat.
+  async function nodes() {
+    const found = [];
+    (function walk(node) {
+      found.push(node);
+      for (const child of node.children || []) walk(child);
+    })(await page.accessibility.snapshot({ interestingOnly: true }));
+    return found;
+  }
+  const names = (await nodes()).filter((n) => n.name).map((n) => n.name);
   const missing = ['Main Menu', ...menuEntries.slice(1), 'Help Topics / Notes, selected']
     .filter((n) => !names.includes(n));
   await check(missing.length === 0,
     `the main menu: the accessibility tree lacks ${JSON.stringify(missing)}: ${JSON.stringify(names)}`);
-  const image = await page.$eval('#screen', (c) => c.getAttribute('role'));
-  await check(image === 'img', `the canvas's role is ${image}`);
+  const role = await page.$eval('#screen', (c) => c.getAttribute('role'));
+  await check(role === 'img', `the canvas's role is ${role}`);
 
   // A move of the bar says the new entry alone.
   await press('ArrowDown', 'the main menu, second entry', ['Main Menu']);
@@ -105,8 +111,11 @@ module.exports = async function accessibility(t) {
   const first = await words();
   await check(first.includes('Motion Along the Ecliptic') && / \(JD \d+\.\d\), /.test(first),
     `the first frame's words: ${first}`);
-  const described = await page.$eval('#screen', (c) => c.getAttribute('aria-describedby'));
-  await check(described === 'picture-words', `the canvas is described by ${described}`);
+  const image = (await nodes()).find((n) => n.role === 'image');
+  await check(image && (image.description || '').includes('Motion Along the Ecliptic'),
+    `the canvas's image is not described by the picture's words: ${JSON.stringify(image)}`);
+  const region = (await nodes()).find((n) => n.role === 'region' && n.name === 'The picture in words');
+  await check(region, 'no region "The picture in words" beside the picture');
   await page.keyboard.press('Enter');
   try {
     await page.waitForFunction((before) =>

@@ -8,8 +8,10 @@
 // at every frame of an animation; a frame brings the words up to date at
 // most once a second.
 //
-// The page (index.html) gives #text-screen (the mirror), #announce (the
-// polite live region) and #picture-words (the canvas's description).
+// The page (index.html) gives #text-screen (the mirror, which holds the
+// picture's words, a paragraph a line, while the graphics screen shows),
+// #announce (the polite live region) and #picture-words (the canvas's
+// description, hidden: the canvas's image reads it).
 // window.kosmora.words() gives the last words of the picture, for tests.
 
 Module.kosAccess = (function () {
@@ -50,9 +52,19 @@ Module.kosAccess = (function () {
     setTimeout(() => { announcer.textContent = text; }, 50);
   }
 
+  function showLines(label, lines) {
+    mirror.setAttribute('aria-label', label);
+    mirror.replaceChildren(...lines.map((line) => {
+      const p = document.createElement('p');
+      p.textContent = line;
+      return p;
+    }));
+  }
+
   // One paragraph per row that is not blank; the highlighted entry or the
   // current field is named as such.
   function showMirror(screen) {
+    mirror.setAttribute('aria-label', 'Text screen');
     const paragraphs = [];
     screen.rows.forEach((row, index) => {
       const text = row.trim();
@@ -83,7 +95,7 @@ Module.kosAccess = (function () {
       } else if (shownMode !== 'graphics') {
         shownWords = [];
       }
-      mirror.replaceChildren();
+      showLines('The picture in words', words);
       shownMode = 'graphics';
       shownRows = [];
       shownFocus = '';
