@@ -13,6 +13,9 @@
 // Usage: node page_frame_cost.js SITE_DIR KEYS SECONDS [WIDTHxHEIGHT]
 //   KEYS: the keys after the colour question, as key names of the browser
 //   separated by spaces (ArrowDown Enter y ...).
+//   SITE_DIR --bare: instead of the program, a page whose 640 x 480 canvas,
+//   scaled as the program's is, has 10 x 10 pixels put into it each frame:
+//   what any canvas that changes costs this browser on this machine.
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -42,9 +45,29 @@ async function waitForKeyRead(page, limitMs = 20000) {
   throw new Error('the program did not wait for a key');
 }
 
+const barePage = `<!DOCTYPE html><html><body style="margin:0;background:#000">
+<canvas id="screen" width="640" height="480"
+  style="width:1274px;height:955px;image-rendering:pixelated"></canvas><script>
+const c = document.getElementById('screen').getContext('2d', { alpha: false });
+const image = new ImageData(new Uint8ClampedArray(640 * 480 * 4).fill(255), 640, 480);
+let n = 0;
+window.kosmora = { waiting: false, error: null };
+function frame() {
+  image.data[4 * (++n % 1000)] = n & 255;
+  c.putImageData(image, 0, 0, 100 + (n % 300), 100, 10, 10);
+  requestAnimationFrame(frame);
+}
+requestAnimationFrame(frame);
+</script></body></html>`;
+
 async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kosmora-frame-cost-'));
-  const server = await serve(site);
+  const bare = site === '--bare';
+  if (bare) {
+    fs.mkdirSync(path.join(work, 'site'));
+    fs.writeFileSync(path.join(work, 'site', 'index.html'), barePage);
+  }
+  const server = await serve(bare ? path.join(work, 'site') : site);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--disable-extensions', '--disable-breakpad',
@@ -63,11 +86,13 @@ async function main() {
   try {
     const page = (await browser.pages())[0] || (await browser.newPage());
     await page.goto(url, { waitUntil: 'load', timeout: 20000 });
-    await waitForKeyRead(page);
-    await page.keyboard.press('c');  // the colour question
-    for (const key of keyList.split(' ').filter(k => k)) {
+    if (!bare) {
       await waitForKeyRead(page);
-      await page.keyboard.press(key);
+      await page.keyboard.press('c');  // the colour question
+      for (const key of keyList.split(' ').filter(k => k)) {
+        await waitForKeyRead(page);
+        await page.keyboard.press(key);
+      }
     }
     // The animation under way, then measured.
     await new Promise(r => setTimeout(r, 2000));

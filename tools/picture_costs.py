@@ -11,7 +11,9 @@
            file (strace -c -e write) and the bytes written;
   page     the page (build/web/site) in Debian's chromium, headless, during
            the same animations: main-thread time a frame, from the
-           browser's performance timeline (tools/page_frame_cost.js).
+           browser's performance timeline (tools/page_frame_cost.js); and,
+           for comparison, the same of a bare page whose canvas changes a
+           little each frame.
 
 With --before REV the same is measured, turn about, on the program as it
 was at REV (a git revision of this repository), built into build/before
@@ -252,10 +254,12 @@ def measure_printer(build):
 # ---- the page
 
 def measure_page(build, animation, seconds):
-    if not os.path.isfile(os.path.join(build.site, "index.html")):
-        fail(f"no page in {build.site} (scripts/web.sh builds it)")
-    keys = " ".join(BROWSER_KEYS.get(k, k) for k in ANIMATIONS[animation])
-    out = subprocess.run(["node", os.path.join(SOURCE, "tools", "page_frame_cost.js"), build.site,
+    """animation None: a bare page whose canvas changes each frame."""
+    site = "--bare" if animation is None else build.site
+    if animation is not None and not os.path.isfile(os.path.join(site, "index.html")):
+        fail(f"no page in {site} (scripts/web.sh builds it)")
+    keys = " ".join(BROWSER_KEYS.get(k, k) for k in ANIMATIONS.get(animation, []))
+    out = subprocess.run(["node", os.path.join(SOURCE, "tools", "page_frame_cost.js"), site,
                           keys, str(seconds)], capture_output=True, text=True)
     if out.returncode != 0:
         fail(out.stderr.strip())
@@ -296,6 +300,9 @@ def main():
                 for animation in ANIMATIONS:
                     r.setdefault(f"page {animation}", []).append(
                         measure_page(b, animation, args.seconds))
+    if "page" in what:
+        results["a bare canvas page, 10 x 10 pixels put each frame"] = {
+            "page floor": [measure_page(None, None, args.seconds) for _ in range(args.rounds)]}
     print(f"load average: {' '.join(open('/proc/loadavg').read().split()[:3])}")
 
     def median(rows, key):
@@ -313,7 +320,7 @@ def main():
             p = r["printer"][-1]
             print(f"printer, nine-pin time line page: {p['writes']} write calls, "
                   f"{p['bytes']} bytes")
-        for animation in ANIMATIONS:
+        for animation in list(ANIMATIONS) + ["floor"]:
             rows = r.get(f"page {animation}")
             if rows:
                 print(f"page, {animation:8}  {median(rows, 'msPerFrame'):.3f} ms main thread a "

@@ -299,14 +299,16 @@ PictureRect DisplayTracker::Update(const Machine& m, bool blink_on, bool show_cu
   const bool cursor_drawn = CursorDrawn(m, show_cursor, first, last);
   const bool graphics = m.mode == DisplayMode::kGraphics;
   PartCollector collector;
+  bool rows_kept = false;  // the framebuffer as shown is kept already
   if (!valid_ || m.mode != mode_ || (graphics && m.graph_bk_colour != graph_bk_colour_)) {
     collector.Add(graphics ? PictureRect{0, 0, kGraphWidth, kGraphHeight}
                            : CellRect(0, 0, kTextCols - 1, kTextRows - 1));
   } else if (graphics) {
-    // The pixels that differ, row by row.
+    // The pixels that differ, row by row; the rows that differ are kept.
+    rows_kept = true;
     for (int y = 0; y < kGraphHeight; ++y) {
       const uint8_t* now = m.frame.data() + static_cast<size_t>(y) * kGraphWidth;
-      const uint8_t* before = frame_.data() + static_cast<size_t>(y) * kGraphWidth;
+      uint8_t* before = frame_.data() + static_cast<size_t>(y) * kGraphWidth;
       if (SameRow(now, before)) continue;
       auto next = [now, before](int x) {
         while (x < kGraphWidth && (x & 7) != 0 && now[x] == before[x]) ++x;
@@ -316,6 +318,7 @@ PictureRect DisplayTracker::Update(const Machine& m, bool blink_on, bool show_cu
         return x;
       };
       AddRuns(kGraphWidth, 1, y, 1, next, collector);
+      std::memcpy(before, now, kGraphWidth);
     }
   } else {
     std::array<bool, kTextCols * kTextRows> differs{};
@@ -354,7 +357,7 @@ PictureRect DisplayTracker::Update(const Machine& m, bool blink_on, bool show_cu
   cursor_start_ = m.cursor_start;
   cursor_end_ = m.cursor_end;
   if (graphics) {
-    frame_.assign(m.frame.begin(), m.frame.end());
+    if (!rows_kept) frame_.assign(m.frame.begin(), m.frame.end());
   } else {
     text_.resize(2 * m.text.size());
     for (size_t i = 0; i < m.text.size(); ++i) {

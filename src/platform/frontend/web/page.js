@@ -95,6 +95,8 @@ Module.kosPage = (function () {
 
   let loading = true;
   let pictureShown = false;  // the canvas has the picture's size
+  let image = null;  // the picture as the program keeps it
+  let imageAt = 0;   // where
   // parts: count rectangles (x, y, w, h) of the picture that changed.
   function show(rgba, width, height, parts, count, margin) {
     if (loading) {
@@ -109,9 +111,14 @@ Module.kosPage = (function () {
     }
     display.style.backgroundColor = '#' + margin.toString(16).padStart(6, '0');
     if (count <= 0) return;
-    // The picture in the program's memory, read where it is.
-    const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
-      width, height);
+    // The picture in the program's memory, read where it is (anew when
+    // that memory has grown).
+    if (image === null || image.data.buffer !== HEAPU8.buffer || imageAt !== rgba ||
+        image.width !== width || image.height !== height) {
+      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
+        width, height);
+      imageAt = rgba;
+    }
     for (let i = 0; i < count; ++i) {
       const at = (parts >> 2) + 4 * i;
       screenContext.putImageData(image, 0, 0, HEAP32[at], HEAP32[at + 1], HEAP32[at + 2],
