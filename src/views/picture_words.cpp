@@ -310,7 +310,8 @@ std::string DotWords(int16_t view, BodyIndex body, JulianDay jd) {
     case kZodiacTimeLineView:
       return ZodiacWords(LongitudeDegrees(body, jd));
     case kSolarTimeLineView:
-      return body == kSun ? "the Sun's line" : SunSideWords(ElongationDegrees(body, jd));
+      return body == kSun ? "in the middle of the chart"
+                          : SunSideWords(ElongationDegrees(body, jd));
     case kHeliocentricInnerView:
     case kHeliocentricOuterView:
       return HelioWords(body, jd);

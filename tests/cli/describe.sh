@@ -53,6 +53,8 @@ activity 3|2026-10-01|@ecliptic|2026 Oct 1;Mercury: in the column labelled "Lib"
 activity 6|2026-12-01|@ecliptic|Saturn: in the column labelled "Psc";119 degrees east of the Sun;Mars: in the column labelled "Leo";97 degrees west of the Sun;Jupiter: in the column labelled "Cnc";102 degrees west of the Sun;41 degrees west of the Sun;17 degrees west of the Sun
 the dome at midnight|2026-10-01|@dome_zodiac_midnight|The Apparent Dome of the Sky on the left, Zodiac as seen from Earth on the right.;The Sun: left: below the horizon;Mercury: left: below the horizon;Saturn: left: above the horizon in the east, 86 degrees up; right: in the column labelled "Psc"
 Earth and Mars round the Sun|2020-08-01|@helio_earth_mars|Heliocentric Orbits / Inner: Heliocentric Orbits of Earth and Mars Starting 2020 Aug  1.;Drawn from 2020 Aug 1 to;5 days a step.;Earth: first heliocentric longitude;Mars: first;Send to Printer? (Y/N)
+zodiac time line|2026-12-01|{Down}{Down}{Down}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}|Zodiac Time Line.;Drawn from 2026 Nov 28 to 2027 Dec 8, 0.625 days a step.;Saturn: first in the column labelled "Psc";Mars: first in the column labelled "Leo";Jupiter: first in the column labelled "Cnc";Send to Printer? (Y/N)
+solar time line|2026-12-01|{Down}{Down}{Down}{Enter}{Down}{Enter}{Enter}{Enter}{Enter}{Enter}|Solar Time Line.;The Sun: first in the middle of the chart;Saturn: first 122 degrees east of the Sun (2026 Nov 28);Mars: first 95 degrees west of the Sun;Jupiter: first 100 degrees west of the Sun;Venus: first 40 degrees west of the Sun;Mercury: first 18 degrees west of the Sun
 CASES
 
 # Describing adds nothing to the screen and leaves the animation's
