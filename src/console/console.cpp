@@ -85,9 +85,12 @@ void LeaveProgram() {
   Halt(0);
 }
 
-void WaitKey() {
+namespace {
+
+// WaitKey, with the mouse events that stand for keys when mouse is given.
+void WaitKeyOrMouse(const MouseKeys* mouse) {
   HideCursor();
-  uint8_t first = ReadKeyCode();
+  uint8_t first = mouse != nullptr ? ReadKeyCodeOrMouse(*mouse) : ReadKeyCode();
   uint8_t second = 0;
   if (KeyPressed()) second = ReadKeyCode();
   if (first == kKeyEsc) {
@@ -98,6 +101,22 @@ void WaitKey() {
   }
   while (KeyPressed()) ReadKeyCode();
   ShowCursor();
+}
+
+}  // namespace
+
+void WaitKey() {
+  WaitKeyOrMouse(nullptr);
+}
+
+void WaitPageKey() {
+  static const MouseKeys page{{' '}, {kKeyEsc}, {0, kScanPgUp}, {0, kScanPgDn}};
+  WaitKeyOrMouse(&page);
+}
+
+const MouseKeys& ViewMouseKeys() {
+  static const MouseKeys view{{' '}, {kKeyEsc}, {}, {}};
+  return view;
 }
 
 bool PrinterReady() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/mouse.h"
 #include "settings/colours.h"
 
 namespace kos {
@@ -50,6 +51,12 @@ void RestoreConsole();
 [[noreturn]] void LeaveProgram();
 // Waits for a key: Esc sets EscPressed; Alt-X leaves the program.
 void WaitKey();
+// WaitKey at the end of a page of text: a left click goes on as a key, the
+// wheel as PgUp and PgDn, a right click is Esc.
+void WaitPageKey();
+// The mouse in the graphics views: a left click is Space (one step), a
+// right click Esc.
+const MouseKeys& ViewMouseKeys();
 bool PrinterReady();
 // Waits until the printer is ready; true when Esc ended the wait. Alt-X
 // leaves the program.

@@ -10,6 +10,7 @@
 #include "platform/chars.h"
 #include "platform/crt.h"
 #include "platform/keys.h"
+#include "platform/mouse.h"
 #include "state/program_state.h"
 
 namespace kos {
@@ -20,6 +21,13 @@ int16_t CurrentField = 0;
 bool FirstKeyInField = false;
 
 namespace {
+
+// The exit key of a field left by a click on another field, and where the
+// click goes: the field, and the letter of a "(Y/N)" prompt it types there
+// (0 none).
+constexpr uint8_t kMouseExitKey = 0xFF;
+int16_t clicked_field = -1;
+char clicked_letter = 0;
 
 std::string UpCaseText(std::string s) {
   for (char& c : s) c = UpCase(c);
@@ -252,6 +260,8 @@ void ResetFormState() {
   LastField = -1;
   CurrentField = 0;
   FirstKeyInField = false;
+  clicked_field = -1;
+  clicked_letter = 0;
 }
 const StateReset kFormStateReset{ResetFormState};
 
@@ -300,6 +310,38 @@ bool MatchesExitChar(char ch, char exit_char) {
 
 namespace {
 
+// The letter Y or N of a "(Y/N" prompt in the cell (screen coordinates);
+// 0 when the cell holds none.
+char PromptLetterAt(int col, int row) {
+  const uint8_t ch = ScreenCharAt(col, row);
+  const int y_col = ch == 'Y' ? col : ch == 'N' ? col - 2 : 0;
+  if (y_col == 0) return 0;
+  const bool prompt = ScreenCharAt(y_col - 1, row) == '(' && ScreenCharAt(y_col, row) == 'Y' &&
+                      ScreenCharAt(y_col + 1, row) == '/' && ScreenCharAt(y_col + 2, row) == 'N';
+  return prompt ? static_cast<char>(ch) : 0;
+}
+
+// The field in the cell (window coordinates), -1 when none.
+int FieldAt(int x, int y) {
+  for (int i = 0; i <= LastField; ++i) {
+    const FieldRecord& f = FieldTable[i];
+    if (f.row == y && x >= f.column && x < f.column + std::max<int>(f.width, 1)) return i;
+  }
+  return -1;
+}
+
+// The first choice field after column x on row y (window coordinates): the
+// answer field of a prompt there; -1 when none.
+int ChoiceFieldAfter(int x, int y) {
+  int found = -1;
+  for (int i = 0; i <= LastField; ++i) {
+    const FieldRecord& f = FieldTable[i];
+    if (f.row != y || f.column <= x || !IsChoiceKind(f.kind)) continue;
+    if (found < 0 || f.column < FieldTable[found].column) found = i;
+  }
+  return found;
+}
+
 // One editing of the current field, from its first key to the key that
 // leaves it. The keys fall into three kinds, each with its own handler:
 // the extended keys that move and edit (and leave by Up, PgUp, Down, PgDn),
@@ -327,16 +369,29 @@ class FieldEditor {
   // Edits until a key leaves the field; returns that key (0 for Esc and
   // Alt-X, which set their flags).
   uint8_t Run() {
+    // A "(Y/N)" letter clicked while another field was current is typed
+    // here first.
+    char letter = clicked_letter;
+    clicked_letter = 0;
+    clicked_field = -1;
     for (;;) {
       changed_ = false;
       exit_key_ = 0;
-      const Key key = ReadFieldKey();
-      if (key.extended) {
-        ExtendedKey(key.code);
-      } else if (key.code >= 32) {
-        CharacterKey(static_cast<char>(key.code));
+      if (letter != 0) {
+        CharacterKey(letter);
+        letter = 0;
+      } else if (WaitForKeyOrMouse(), MouseEventNext()) {
+        // A mouse event that does nothing here is no first key either.
+        if (!MouseInField(ReadMouseEvent())) continue;
       } else {
-        ControlKey(key.code);
+        const Key key = ReadFieldKey();
+        if (key.extended) {
+          ExtendedKey(key.code);
+        } else if (key.code >= 32) {
+          CharacterKey(static_cast<char>(key.code));
+        } else {
+          ControlKey(key.code);
+        }
       }
       field_.text = text_;
       FirstKeyInField = false;
@@ -381,6 +436,32 @@ class FieldEditor {
       key.code = static_cast<uint8_t>(UpCase(static_cast<char>(key.code)));
     }
     return key;
+  }
+
+  // A right press is Esc. A left press on a "(Y/N)" letter types it into
+  // the prompt's field; on another field it leaves this one for it, as the
+  // keys that move between fields do. False when the event does nothing.
+  bool MouseInField(const MouseEvent& event) {
+    if (event.action == MouseAction::kRightPress) {
+      ControlKey(kKeyEsc);
+      return true;
+    }
+    int x = 0;
+    int y = 0;
+    if (event.action != MouseAction::kLeftPress || !CellInWindow(event.col, event.row, x, y))
+      return false;
+    const char letter = PromptLetterAt(event.col, event.row);
+    const int target = letter != 0 ? ChoiceFieldAfter(x, y) : FieldAt(x, y);
+    if (target < 0 || (target == CurrentField && letter == 0)) return false;
+    if (target == CurrentField) {
+      CharacterKey(letter);
+      return true;
+    }
+    clicked_field = static_cast<int16_t>(target);
+    clicked_letter = letter;
+    changed_ = true;
+    exit_key_ = kMouseExitKey;
+    return true;
   }
 
   void ExtendedKey(uint8_t scan) {
@@ -588,10 +669,16 @@ void EditForm(char exit_char) {
   do {
     FirstKeyInField = true;
     uint8_t exit_key = 0;
+    bool passes = false;
     do {
       GotoXY(FieldTable[CurrentField].column, FieldTable[CurrentField].row);
       exit_key = EditField();
-    } while (!ValidateField());
+      passes = ValidateField();
+      // A field that does not pass keeps the cursor: a click on another
+      // field is forgotten with the leaving it asked for.
+      if (!passes) clicked_letter = 0;
+    } while (!passes);
+    const int16_t target = clicked_field;
     // A choice or toggle field ended by a typed character moves on as Enter.
     if (exit_key == 0) exit_key = kKeyEnter;
 
@@ -616,6 +703,9 @@ void EditForm(char exit_char) {
         case kScanPgDn:
           CurrentField = LastField;
           break;
+        case kMouseExitKey:
+          CurrentField = target;
+          break;
         default:
           break;
       }
@@ -623,6 +713,7 @@ void EditForm(char exit_char) {
       if (CurrentField < 0) CurrentField = LastField;
     }
   } while (!done);
+  clicked_letter = 0;
 
   StoreFieldValues();
 }

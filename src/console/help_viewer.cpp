@@ -168,7 +168,7 @@ void PausePage(std::string_view title) {
   // Written without a line end: the line end would scroll the screen.
   GotoXY(2, 25);
   Write("(Type Any Key to Continue)");
-  WaitKey();
+  WaitPageKey();
   ClrScr();
   GotoXY(2, 1);
   WriteLn(std::string(title));

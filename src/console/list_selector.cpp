@@ -7,6 +7,7 @@
 #include "platform/chars.h"
 #include "platform/crt.h"
 #include "platform/keys.h"
+#include "platform/mouse.h"
 #include "state/program_state.h"
 
 namespace kos {
@@ -263,6 +264,38 @@ int ActOnKey(uint8_t code, uint8_t extended) {
   }
 }
 
+// Acts on a mouse event: a left press on an entry moves the bar there and
+// chooses it, as Enter; elsewhere (a separator, a "(More)" mark, outside
+// the list) it beeps. The right button is Esc, the wheel Up and Down.
+// Returns the line to highlight after a move, or 0 when nothing moved.
+int ActOnMouse(const MouseEvent& event) {
+  ListSelectorState& s = ListSelector;
+  switch (event.action) {
+    case MouseAction::kRightPress:
+      return ActOnKey(kKeyEsc, 0);
+    case MouseAction::kWheelUp:
+      return ActOnKey(0, kScanUp);
+    case MouseAction::kWheelDown:
+      return ActOnKey(0, kScanDown);
+    case MouseAction::kLeftPress:
+      break;
+    default:
+      return 0;
+  }
+  const int line = event.row - s.top_row + 1;
+  const int entry = s.first_shown + line - 1;
+  const bool on_entry = event.col >= s.left_column && event.col <= s.left_column + s.width &&
+                        line >= 1 && line <= s.rows && entry <= s.count && !IsSeparator(entry);
+  if (!on_entry) {
+    Beep();
+    return 0;
+  }
+  NormalLine();
+  s.current = static_cast<int16_t>(entry);
+  s.done = true;
+  return line;
+}
+
 }  // namespace
 
 void SetListItem(int index, std::string_view text) {
@@ -323,6 +356,12 @@ void SelectFromList(int16_t column, int16_t row, int16_t count, int16_t width, i
     SetListWindow();
     GotoXY(1, line);
 
+    WaitForKeyOrMouse();
+    if (MouseEventNext()) {
+      const int target = ActOnMouse(ReadMouseEvent());
+      if (target > 0) HighlightLine(target);
+      continue;
+    }
     const uint8_t code = static_cast<uint8_t>(UpCase(static_cast<char>(ReadKeyCode())));
     uint8_t extended = 0;
     if (KeyPressed()) extended = ReadKeyCode();

@@ -176,9 +176,7 @@ void WriteRight(long value, int width) {
 uint8_t ReadKeyCode() {
   Machine& m = M();
   if (m.keys.empty()) m.frontend->WaitForKey(m);
-  uint8_t code = m.keys.front();
-  m.keys.pop_front();
-  return code;
+  return m.TakeKeyCode();
 }
 
 char ReadKey() {

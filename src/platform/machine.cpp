@@ -81,6 +81,34 @@ bool Machine::TypeKeys(const std::vector<uint8_t>& codes) {
   return all_typed;
 }
 
+bool Machine::QueueMouse(const MouseEvent& event) {
+  if (mouse.size() >= kMouseBufferEvents) return false;
+  mouse.push_back({event, keys.size()});
+  return true;
+}
+
+uint8_t Machine::TakeKeyCode() {
+  while (MouseFirst()) mouse.pop_front();
+  const uint8_t code = keys.front();
+  keys.pop_front();
+  for (QueuedMouseEvent& queued : mouse)
+    queued.codes_before = std::min(queued.codes_before, keys.size() + 1) - 1;
+  return code;
+}
+
+MouseEvent Machine::TakeMouseEvent() {
+  const MouseEvent event = mouse.front().event;
+  mouse.pop_front();
+  return event;
+}
+
+void Machine::MouseEventToKeys(const std::vector<uint8_t>& codes) {
+  mouse.pop_front();
+  keys.insert(keys.begin(), codes.begin(), codes.end());
+  for (QueuedMouseEvent& queued : mouse)
+    queued.codes_before = std::min(queued.codes_before, keys.size() - codes.size()) + codes.size();
+}
+
 Machine& CurrentMachine() {
   return *g_machine;
 }

@@ -8,6 +8,7 @@
 // front-end and attach it the same way.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,26 @@ struct DateTime {
   int hundredths = 0;
 };
 
+// The mouse: what its driver reports of a button or the wheel, with the
+// pointer's place at that moment, as a text cell and as a graphics pixel.
+enum class MouseAction : uint8_t {
+  kLeftPress,
+  kLeftRelease,
+  kRightPress,
+  kRightRelease,
+  kWheelUp,
+  kWheelDown,
+};
+
+struct MouseEvent {
+  MouseAction action = MouseAction::kLeftPress;
+  int col = 1;  // text cell, 1-based screen coordinates
+  int row = 1;
+  int x = 0;  // graphics pixel, 0..639 x 0..479
+  int y = 0;
+  bool operator==(const MouseEvent&) const = default;
+};
+
 struct Machine;
 struct Fonts;
 class PrinterSink;
@@ -49,6 +70,9 @@ class Frontend {
   virtual ~Frontend() = default;
   // Blocks until the keyboard buffer holds at least one code.
   virtual void WaitForKey(Machine& m) = 0;
+  // Blocks until a key or a mouse event waits. A front-end without a mouse
+  // waits for a key.
+  virtual void WaitForKeyOrMouse(Machine& m) { WaitForKey(m); }
   // A keyboard poll (KeyPressed): may move keys into the buffer.
   virtual void PollKeys(Machine& m) = 0;
   // The local date and time (a clock read).
@@ -136,6 +160,16 @@ struct Machine {
   static constexpr size_t kKeyBufferCodes = 32;
   std::deque<uint8_t> keys;
 
+  // ---- mouse: its events wait in order with the keys. Each notes how many
+  // key codes were in the buffer before it when it came; a key read takes
+  // the codes, a mouse read the event that no key stands before.
+  struct QueuedMouseEvent {
+    MouseEvent event;
+    size_t codes_before = 0;
+  };
+  static constexpr size_t kMouseBufferEvents = 16;
+  std::deque<QueuedMouseEvent> mouse;
+
   // ---- speaker
   int sound_hz = 0;
   long beeps = 0;  // Sound calls so far
@@ -167,6 +201,21 @@ struct Machine {
   // buffer has no room for is lost, as type-ahead beyond the BIOS buffer
   // was (without its beep). Returns false when a key was lost.
   bool TypeKeys(const std::vector<uint8_t>& codes);
+  // Puts a mouse event after the keys waiting now; an event the buffer has
+  // no room for is lost. Returns false when it was lost.
+  bool QueueMouse(const MouseEvent& event);
+  // Whether the next input is a mouse event (no key stands before it).
+  bool MouseFirst() const {
+    return !mouse.empty() && std::min(mouse.front().codes_before, keys.size()) == 0;
+  }
+  // Takes the first key code (the buffer must hold one). Mouse events
+  // before it are dropped: a read of a key does not look at the mouse.
+  uint8_t TakeKeyCode();
+  // Takes the first mouse event (MouseFirst must hold).
+  MouseEvent TakeMouseEvent();
+  // Puts codes before every key waiting, in place of the first mouse event
+  // (MouseFirst must hold): a screen that takes a click as a key.
+  void MouseEventToKeys(const std::vector<uint8_t>& codes);
 };
 
 // The machine the platform operations act on.

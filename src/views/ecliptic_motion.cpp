@@ -188,8 +188,8 @@ void DrawEclipticFrame() {
 
 bool EclipticMotionKey() {
   EclipticMotionState& s = EclipticMotion;
-  if (!(KeyPressed() || s.step_mode || s.naming_mode)) return true;
-  const uint8_t first = ReadKeyCode();
+  if (!(KeyPressedOrMouse(ViewMouseKeys()) || s.step_mode || s.naming_mode)) return true;
+  const uint8_t first = ReadKeyCodeOrMouse(ViewMouseKeys());
   uint8_t second = 0;
   // The second code of an extended key (as designed, whatever code waits).
   if (KeyPressed()) second = ReadKeyCode();

@@ -156,7 +156,7 @@ void TraceHeliocentricOrbits(uint8_t mask, int16_t mode) {
     jd += IntervalDays;
     PaceFrame();
     dot_type = 1;
-    if (KeyPressed()) break;  // the key is left for the prompt
+    if (KeyPressedOrMouse(ViewMouseKeys())) break;  // the key is left for the prompt
   } while (jd < jd_end);
 }
 
@@ -190,7 +190,7 @@ void TraceGeocentricOrbits(uint8_t mask, int16_t mode) {
     jd += IntervalDays;
     PaceFrame();
     sun_dot = planet_dot = 1;
-    if (KeyPressed()) break;
+    if (KeyPressedOrMouse(ViewMouseKeys())) break;
   } while (jd < jd_end);
 }
 

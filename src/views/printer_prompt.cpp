@@ -14,7 +14,7 @@ namespace kos {
 void ReadPrinterAnswer() {
   NoteWorksheetQuestion();
   for (;;) {
-    uint8_t code = ReadKeyCode();
+    uint8_t code = ReadKeyCodeOrMouse(ViewMouseKeys());
     if (code == 0 && KeyPressed()) {
       const uint8_t scan = ReadKeyCode();
       if (scan == kScanAltX) {

@@ -225,12 +225,12 @@ void RunSplitScreen(int16_t left_code, int16_t right_code) {
   BeginSplitScreen(left_code, right_code);
   for (;;) {
     DrawSplitScreenFrame();
-    if (KeyPressed() || run.rays_mode || run.step_mode || run.naming_mode) {
+    if (KeyPressedOrMouse(ViewMouseKeys()) || run.rays_mode || run.step_mode || run.naming_mode) {
       if (run.rays_mode && !run.rays_drawn) {
         DrawRays();
         run.rays_drawn = true;
       }
-      const uint8_t first = ReadKeyCode();
+      const uint8_t first = ReadKeyCodeOrMouse(ViewMouseKeys());
       const uint8_t second = KeyPressed() ? ReadKeyCode() : 0;
       const bool going_on = ActOnKey(first, second);
       if (run.rays_drawn) {

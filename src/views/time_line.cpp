@@ -157,7 +157,7 @@ void DrawEcliptic(int16_t frame_width) {
 // A key during the run on the screen. Returns false when the worksheet is
 // to stop at once (Esc); Alt-X leaves the program.
 bool HandleRunKey(bool& step_mode) {
-  const uint8_t code = ReadKeyCode();
+  const uint8_t code = ReadKeyCodeOrMouse(ViewMouseKeys());
   uint8_t second = 0;
   if (code == 0 && KeyPressed()) second = ReadKeyCode();
   if (code == 0 && second == kScanAltX) {
@@ -337,7 +337,7 @@ void TimeLineWorksheet(bool solar) {
     }
 
     // Polled at every step, so that a key pressed during the run is seen.
-    if (screen && (KeyPressed() || step_mode)) {
+    if (screen && (KeyPressedOrMouse(ViewMouseKeys()) || step_mode)) {
       if (!HandleRunKey(step_mode)) return;
     }
     jd += IntervalDays;

@@ -138,7 +138,8 @@ void HeadlessFrontend::TakeNext(Machine& m) {
     }
   }
   m.TypeKeys(event.codes);
-  if (!event.codes.empty()) last_taken_ms_ = clock_ms_;
+  for (const MouseEvent& mouse : event.mouse) m.QueueMouse(mouse);
+  if (event.HasInput()) last_taken_ms_ = clock_ms_;
   ++next_;
 }
 
@@ -149,9 +150,17 @@ void HeadlessFrontend::EndOfScript(Machine& m) {
 }
 
 void HeadlessFrontend::WaitForKey(Machine& m) {
+  WaitFor(m, false);
+}
+
+void HeadlessFrontend::WaitForKeyOrMouse(Machine& m) {
+  WaitFor(m, true);
+}
+
+void HeadlessFrontend::WaitFor(Machine& m, bool mouse_too) {
   Show(m);
-  while (m.keys.empty()) {
-    if (next_ >= events_.size() || events_[next_].codes.empty()) EndOfScript(m);
+  while (m.keys.empty() && !(mouse_too && !m.mouse.empty())) {
+    if (next_ >= events_.size() || !events_[next_].HasInput()) EndOfScript(m);
     clock_ms_ = std::max(clock_ms_, NextAvailable(false));
     TakeNext(m);
   }
@@ -167,7 +176,7 @@ void HeadlessFrontend::PollKeys(Machine& m) {
     last_taken_ms_ = clock_ms_;
     return;
   }
-  if (next_ < events_.size() && !events_[next_].codes.empty()) {
+  if (next_ < events_.size() && events_[next_].HasInput()) {
     if (NextAvailable(true) <= clock_ms_) TakeNext(m);
     return;
   }

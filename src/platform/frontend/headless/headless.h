@@ -33,6 +33,7 @@ class HeadlessFrontend : public Frontend {
   explicit HeadlessFrontend(const HeadlessOptions& options);
 
   void WaitForKey(Machine& m) override;
+  void WaitForKeyOrMouse(Machine& m) override;
   void PollKeys(Machine& m) override;
   DateTime Now(Machine& m) override;
   void Delay(Machine& m, int delay_ms) override;
@@ -59,6 +60,9 @@ class HeadlessFrontend : public Frontend {
  private:
   // Takes the next scripted key into the buffer (its actions first).
   void TakeNext(Machine& m);
+  // Takes the script's events until a key waits (or, mouse_too, a mouse
+  // event).
+  void WaitFor(Machine& m, bool mouse_too);
   [[noreturn]] void EndOfScript(Machine& m);
   int64_t NextAvailable(bool for_poll) const;
   // The display shows the machine from now on (for the recording).

@@ -7,6 +7,7 @@
 #include "platform/chars.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/mouse.h"
 #include "platform/printer.h"
 
 namespace kos {
@@ -82,6 +83,53 @@ uint8_t ScriptCharacterCode(const std::string& script, size_t& at) {
   return static_cast<uint8_t>(code);
 }
 
+// The two numbers of "A,B" or, with px, "A,B px", each within its range.
+void ParsePair(const std::string& token, const std::string& text, bool px, int64_t max_a,
+               int64_t max_b, int64_t min, int64_t& a, int64_t& b) {
+  std::string pair = text;
+  if (px) pair = pair.substr(0, pair.size() - 3);
+  const size_t comma = pair.find(',');
+  if (comma == std::string::npos) BadToken(token, "expected two numbers");
+  a = ParseCount(token, pair.substr(0, comma));
+  b = ParseCount(token, pair.substr(comma + 1));
+  if (a < min || a > max_a || b < min || b > max_b)
+    BadToken(token, px ? "a pixel is 0..639, 0..479" : "a cell is row 1..25, column 1..80");
+}
+
+// The events of a mouse token ({click:...}, {rclick:...}, {wheel:...});
+// false when the token is none. wheel_at: where the last click was.
+bool MouseTokenEvents(const std::string& token, MouseEvent& wheel_at,
+                      std::vector<MouseEvent>& events) {
+  if (token == "wheel:up" || token == "wheel:down") {
+    MouseEvent step = wheel_at;
+    step.action = token == "wheel:up" ? MouseAction::kWheelUp : MouseAction::kWheelDown;
+    events = {step};
+    return true;
+  }
+  const bool left = token.compare(0, 6, "click:") == 0;
+  const bool right = token.compare(0, 7, "rclick:") == 0;
+  if (!left && !right) return false;
+  const std::string text = token.substr(left ? 6 : 7);
+  const bool px = text.size() > 3 && text.compare(text.size() - 3, 3, " px") == 0;
+  int64_t a = 0;
+  int64_t b = 0;
+  const MouseAction press = left ? MouseAction::kLeftPress : MouseAction::kRightPress;
+  const MouseAction release = left ? MouseAction::kLeftRelease : MouseAction::kRightRelease;
+  MouseEvent at;
+  if (px) {
+    ParsePair(token, text, true, kGraphWidth - 1, kGraphHeight - 1, 0, a, b);
+    at = MouseAtPixel(press, static_cast<int>(a), static_cast<int>(b));
+  } else {
+    ParsePair(token, text, false, kTextRows, kTextCols, 1, a, b);
+    at = MouseAtCell(press, static_cast<int>(b), static_cast<int>(a));
+  }
+  MouseEvent up = at;
+  up.action = release;
+  events = {at, up};
+  wheel_at = at;
+  return true;
+}
+
 }  // namespace
 
 std::vector<ScriptEvent> ParseKeyScript(const std::string& script) {
@@ -89,6 +137,7 @@ std::vector<ScriptEvent> ParseKeyScript(const std::string& script) {
   ScriptEvent pending;  // actions and idle waiting for their key
   bool in_group = false;
   ScriptEvent group;
+  MouseEvent pointer = MouseAtCell(MouseAction::kWheelUp, 1, 1);
   auto add_key = [&](const std::vector<uint8_t>& codes) {
     if (in_group) {
       group.codes.insert(group.codes.end(), codes.begin(), codes.end());
@@ -119,8 +168,13 @@ std::vector<ScriptEvent> ParseKeyScript(const std::string& script) {
         continue;
       }
       if (in_group) BadToken(token, "only keys may stand between [ and ]");
+      std::vector<MouseEvent> mouse;
       const bool snap = token.compare(0, 5, "snap:") == 0;
-      if (snap || token.compare(0, 9, "describe:") == 0) {
+      if (MouseTokenEvents(token, pointer, mouse)) {
+        pending.mouse = std::move(mouse);
+        events.push_back(std::move(pending));
+        pending = ScriptEvent{};
+      } else if (snap || token.compare(0, 9, "describe:") == 0) {
         std::string name = token.substr(snap ? 5 : 9);
         bool plain =
             !name.empty() && name[0] != '.' && std::none_of(name.begin(), name.end(), [](char ch) {
