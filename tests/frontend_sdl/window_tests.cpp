@@ -5,6 +5,7 @@
 // pictures it has shown (SIGUSR1). On a laptop's screen the first window
 // leaves room around it.
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -29,11 +31,14 @@
 #include "platform/machine.h"
 #include "platform/printer.h"
 #include "platform/runtime.h"
+#include "settings/setup.h"
+#include "shell/program.h"
 
 // Last: their macros (None, Status, ...) would clash with the names above.
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 namespace kos {
 namespace {
@@ -537,6 +542,241 @@ TEST_F(LaptopWindowTest, TheFirstWindowLeavesRoomOnTheScreen) {
   EXPECT_EQ(window_place.height, 480);
   EXPECT_EQ(window_place.x, (1366 - 640) / 2);
   EXPECT_EQ(window_place.y, (768 - 480) / 2);
+}
+
+// ---- the mouse: the program in a window driven through the X server's
+// own test input. A click on "Worksheets" opens the worksheets menu, the
+// wheel moves the bar, a right click backs out, in a window and in full
+// screen with bars beside the picture (a click there is none).
+
+// The X server's test extension, read from its library at run time.
+struct XTest {
+  using FakeButton = int (*)(Display*, unsigned int, Bool, unsigned long);
+  using FakeMotion = int (*)(Display*, int, int, int, unsigned long);
+  using FakeKey = int (*)(Display*, unsigned int, Bool, unsigned long);
+  void* library = dlopen("libXtst.so.6", RTLD_NOW);
+  FakeButton button =
+      library ? reinterpret_cast<FakeButton>(dlsym(library, "XTestFakeButtonEvent")) : nullptr;
+  FakeMotion motion =
+      library ? reinterpret_cast<FakeMotion>(dlsym(library, "XTestFakeMotionEvent")) : nullptr;
+  FakeKey key = library ? reinterpret_cast<FakeKey>(dlsym(library, "XTestFakeKeyEvent")) : nullptr;
+  bool ok() const { return button && motion && key; }
+};
+
+// Resizes the window named KOSMORA on its own connection to the display,
+// as a user dragging its edge would.
+bool ResizeKosmoraWindow(int width, int height) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  bool found = false;
+  ForEachNamedWindow(display, [&](::Window window, const std::string& name) {
+    if (name != "KOSMORA") return;
+    XResizeWindow(display, window, width, height);
+    found = true;
+  });
+  XCloseDisplay(display);
+  return found;
+}
+
+// The screen's text row (1-based), read from the running machine.
+std::string ScreenRow(int row) {
+  std::string text;
+  for (int col = 1; col <= kTextCols; ++col)
+    text += static_cast<char>(CurrentMachine().Cell(col, row).ch);
+  return text;
+}
+
+bool WaitUntil(const std::function<bool()>& done) {
+  for (int i = 0; i < 100; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
+// What the driving thread found; checked by the test after the run.
+struct Drive {
+  bool full_screen = false;
+  int width = 0;  // the window resized to width x height first (0: as it opens)
+  int height = 0;
+  std::string failure;  // empty: every step showed what it should
+  std::string shot;     // a screenshot of the display, for the eye
+};
+Drive* drive = nullptr;
+
+void Fail(const std::string& why) {
+  if (drive->failure.empty()) drive->failure = why;
+}
+
+// Saves the whole virtual display as a PNG.
+void Screenshot(Display* display, const std::string& path) {
+  const int w = DisplayWidth(display, 0);
+  const int h = DisplayHeight(display, 0);
+  XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, w, h, AllPlanes, ZPixmap);
+  if (image == nullptr) return;
+  Picture picture;
+  picture.width = w;
+  picture.height = h;
+  picture.rgb.resize(static_cast<size_t>(w) * h * 3);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const unsigned long p = XGetPixel(image, x, y);
+      uint8_t* out = &picture.rgb[(static_cast<size_t>(y) * w + x) * 3];
+      out[0] = (p >> 16) & 0xFF;
+      out[1] = (p >> 8) & 0xFF;
+      out[2] = p & 0xFF;
+    }
+  }
+  XDestroyImage(image);
+  WritePng(path, picture);
+}
+
+void DriveTheMenus() {
+  XTest xt;
+  Display* display = XOpenDisplay(nullptr);
+  if (!xt.ok() || display == nullptr) {
+    Fail("no X test input (libxtst6)");
+  } else {
+    auto key = [&](KeySym sym, KeySym with = 0) {
+      if (with) xt.key(display, XKeysymToKeycode(display, with), True, 0);
+      xt.key(display, XKeysymToKeycode(display, sym), True, 0);
+      xt.key(display, XKeysymToKeycode(display, sym), False, 0);
+      if (with) xt.key(display, XKeysymToKeycode(display, with), False, 0);
+      XFlush(display);
+    };
+    int wx = 0, wy = 0, ww = 0, wh = 0;
+    // The centre of a cell on the screen, through the window's place and
+    // the picture's box in it.
+    auto at = [&](int col, int row, int& sx, int& sy) {
+      WindowPlace place;
+      FindWindowPlace(place);
+      wx = place.x;
+      wy = place.y;
+      ww = place.width;
+      wh = place.height;
+      int pw = ww;
+      int ph = ww * 3 / 4;
+      if (ph > wh) {
+        ph = wh;
+        pw = wh * 4 / 3;
+      }
+      sx = wx + (ww - pw) / 2 + static_cast<int>((col - 0.5) * pw / kTextCols);
+      sy = wy + (wh - ph) / 2 + static_cast<int>((row - 0.5) * ph / kTextRows);
+    };
+    auto press = [&](unsigned button, int sx, int sy) {
+      xt.motion(display, 0, sx, sy, 0);
+      xt.button(display, button, True, 0);
+      xt.button(display, button, False, 0);
+      XFlush(display);
+    };
+    auto click = [&](unsigned button, int col, int row) {
+      int sx = 0, sy = 0;
+      at(col, row, sx, sy);
+      press(button, sx, sy);
+    };
+    auto shows = [](int row, const std::string& text) {
+      return [row, text] { return ScreenRow(row).find(text) != std::string::npos; };
+    };
+    // The title screen, then any key.
+    std::this_thread::sleep_for(1000ms);
+    key(XK_x);
+    if (!WaitUntil(shows(8, "Main Menu"))) Fail("no main menu");
+    if (drive->full_screen) key(XK_Return, XK_Alt_L);
+    if (drive->width > 0) ResizeKosmoraWindow(drive->width, drive->height);
+    const int want_width = drive->full_screen ? DisplayWidth(display, 0) : drive->width;
+    if (want_width > 0) {
+      WaitUntil([&] {
+        WindowPlace place;
+        return FindWindowPlace(place) && place.width == want_width;
+      });
+      std::this_thread::sleep_for(300ms);
+      // A click on the bar beside the picture, level with "Worksheets",
+      // reaches no screen: not even the beep of a click beside the list.
+      int sx = 0, sy = 0;
+      at(30, 14, sx, sy);
+      const long beeps = CurrentMachine().beeps;
+      press(1, wx + 10, sy);
+      std::this_thread::sleep_for(300ms);
+      if (!shows(8, "Main Menu")() || CurrentMachine().beeps != beeps)
+        Fail("a click on the bar beside the picture was taken");
+    }
+    click(1, 30, 14);
+    if (!WaitUntil(shows(6, "Worksheets"))) Fail("the click on Worksheets did not open its menu");
+    // Two steps of the wheel: the bar from the first entry to the third.
+    int sx = 0, sy = 0;
+    at(40, 12, sx, sy);
+    xt.motion(display, 0, sx, sy, 0);
+    for (int i = 0; i < 2; ++i) {
+      xt.button(display, 5, True, 0);
+      xt.button(display, 5, False, 0);
+    }
+    XFlush(display);
+    const uint8_t normal = CurrentMachine().Cell(28, 12).attr;
+    if (!WaitUntil([&] { return CurrentMachine().Cell(28, 10).attr != normal; }))
+      Fail("the wheel did not move the bar to the third entry");
+    std::this_thread::sleep_for(300ms);
+    if (!drive->shot.empty()) Screenshot(display, drive->shot);
+    click(3, 60, 20);
+    if (!WaitUntil(shows(8, "Main Menu"))) Fail("the right click did not back out");
+    XCloseDisplay(display);
+  }
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
+
+void MenusProgram() {
+  std::thread helper(DriveTheMenus);
+  helper.detach();
+  StartProgram();
+}
+
+// A screen wider than 4:3, so that full screen has bars beside the picture,
+// and a folder with the data files and a colour setup, so that the program
+// starts at its title screen.
+class PointerWindowTest : public WindowTest {
+ protected:
+  PointerWindowTest() { screen_ = "1280x720x24"; }
+  void SetUp() override {
+    WindowTest::SetUp();
+    folder_ = std::filesystem::temp_directory_path() /
+              ("kosmora-pointer-test-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder_);
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(KOSMORA_SOURCE_DIR) + "/data"))
+      std::filesystem::copy(entry.path(), folder_ / entry.path().filename());
+    SetupRecord record;
+    record.ColorMode = 'C';
+    const SetupBytes bytes = EncodeSetup(record);
+    std::ofstream(folder_ / "kosetup4.1", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(folder_);
+    WindowTest::TearDown();
+  }
+  std::filesystem::path folder_;
+  std::filesystem::path previous_;
+};
+
+TEST_F(PointerWindowTest, AClickOpensTheWorksheetsTheWheelMovesARightClickBacksOut) {
+  // As the window opens (640 x 480 on this screen), resized wider than
+  // 4:3, and in full screen (1280 x 720: bars beside the picture).
+  const Drive drives[] = {{false, 0, 0, "", ""}, {false, 1000, 500, "", ""}, {true, 0, 0, "", ""}};
+  for (const Drive& how : drives) {
+    Drive d = how;
+    const std::string name = d.full_screen ? "full-screen" : d.width > 0 ? "wide" : "window";
+    if (const char* shots = std::getenv("KOSMORA_POINTER_SHOTS"))
+      d.shot = std::string(shots) + "/" + name + ".png";
+    drive = &d;
+    std::string err;
+    EXPECT_EQ(Run(MenusProgram, err), 0) << err;
+    EXPECT_EQ(d.failure, "") << name;
+  }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/fonts.h"
 #include "platform/frontend/real_time.h"
 #include "platform/frontend/sdl/sdl_keys.h"
+#include "platform/frontend/sdl/sdl_pointer.h"
 #include "platform/frontend/sdl/sdl_presenter.h"
 #include "platform/frontend/sdl/sdl_speaker.h"
 #include "platform/frontend/sdl/window_size.h"
@@ -173,7 +174,8 @@ class SdlFrontend : public RealTimeFrontend {
   // Opens the window on a real display; false when there is none.
   bool Open();
 
-  void WaitForKey(Machine& m) override;
+  void WaitForKey(Machine& m) override { WaitFor(m, false); }
+  void WaitForKeyOrMouse(Machine& m) override { WaitFor(m, true); }
   void SoundChanged(Machine& m) override { speaker_.SetFrequency(m.sound_hz); }
   void ShowFatalReport(Machine& m) override;
 
@@ -197,6 +199,12 @@ class SdlFrontend : public RealTimeFrontend {
 
   void PumpEvents(Machine& m);
   void HandleEvent(Machine& m, const SDL_Event& event);
+  // Waits until a key (or, mouse_too, a mouse event) is in the machine.
+  void WaitFor(Machine& m, bool mouse_too);
+  // The mouse's buttons and wheel into the machine; the system's pointer
+  // shows while the mouse moves and hides while keys are typed.
+  void TakeMouse(Machine& m, const SDL_Event& event);
+  void ShowPointer(bool shown);
 
   ShownState StateAt(const Machine& m, Clock::time_point now);
   // The time until the blink or cursor phase next changes what is shown;
@@ -222,6 +230,7 @@ class SdlFrontend : public RealTimeFrontend {
   bool own_full_screen_ = false;  // full screen made without a window manager
   SDL_Rect windowed_{};           // the window's place before it
   bool redraw_ = true;            // the window needs painting whatever the state
+  bool pointer_shown_ = true;     // the system's pointer over the window
 
   SdlSpeaker speaker_;
   bool drop_text_ = false;   // the text of the last key press is not a key
@@ -401,9 +410,16 @@ void SdlFrontend::HandleEvent(Machine& m, const SDL_Event& event) {
       presenter_.DeviceReset();
       redraw_ = true;
       break;
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+      TakeMouse(m, event);
+      break;
     case SDL_KEYDOWN: {
       const SDL_Keysym& key = event.key.keysym;
       drop_text_ = false;
+      ShowPointer(false);
       if ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0) {
         if (event.key.repeat == 0) ToggleFullScreen();
         drop_text_ = true;
@@ -436,6 +452,25 @@ void SdlFrontend::HandleEvent(Machine& m, const SDL_Event& event) {
   }
 }
 
+void SdlFrontend::TakeMouse(Machine& m, const SDL_Event& event) {
+  ShowPointer(true);
+  PointerArea area;
+  SDL_GetWindowSize(window_, &area.window_w, &area.window_h);
+  SDL_Renderer* renderer = SDL_GetRenderer(window_);
+  if (renderer == nullptr ||
+      SDL_GetRendererOutputSize(renderer, &area.drawable_w, &area.drawable_h) != 0) {
+    area.drawable_w = area.window_w;
+    area.drawable_h = area.window_h;
+  }
+  for (const MouseEvent& mouse : TranslateMouse(event, area)) m.QueueMouse(mouse);
+}
+
+void SdlFrontend::ShowPointer(bool shown) {
+  if (shown == pointer_shown_) return;
+  pointer_shown_ = shown;
+  SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
 void SdlFrontend::ToggleFullScreen() {
   bool full =
       own_full_screen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -464,8 +499,8 @@ void SdlFrontend::ToggleFullScreen() {
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
   // The PC had no mouse pointer on its screen; in a window it stays for the
-  // window's own controls.
-  SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+  // window's own controls, in full screen it shows when the mouse moves.
+  ShowPointer(full);
   redraw_ = true;
 }
 
@@ -550,9 +585,9 @@ void SdlFrontend::PresentAtRefresh(Machine& m) {
 
 // ---- the machine's calls
 
-void SdlFrontend::WaitForKey(Machine& m) {
+void SdlFrontend::WaitFor(Machine& m, bool mouse_too) {
   PumpEvents(m);
-  while (m.keys.empty()) {
+  while (m.keys.empty() && !(mouse_too && !m.mouse.empty())) {
     auto now = Clock::now();
     ShownState state = StateAt(m, now);
     if (!hidden_ && (redraw_ || !(state == shown_))) Present(m, state);
@@ -603,6 +638,7 @@ void SdlFrontend::WaitForInput(Machine& m, double wait_ms) {
 void SdlFrontend::ShowFatalReport(Machine& m) {
   // A key typed before the report does not count.
   m.keys.clear();
+  m.mouse.clear();
   WaitForKey(m);
 }
 
