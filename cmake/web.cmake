@@ -87,9 +87,11 @@ target_link_options(kosmora_web PRIVATE -fexceptions -sENVIRONMENT=web -sASYNCIF
   "-sEXPORTED_FUNCTIONS=['_main','_kos_snapshot','_kos_events_table','_kos_text_screen','_kos_describe','_malloc','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','stringToUTF8','lengthBytesUTF8','FS']"
   "SHELL:--pre-js ${KOSMORA_WEB_DIR}/page.js" "SHELL:--pre-js ${KOSMORA_WEB_DIR}/events.js"
-  "SHELL:--pre-js ${KOSMORA_WEB_DIR}/access.js" ${KOSMORA_WEB_PACKAGE})
+  "SHELL:--pre-js ${KOSMORA_WEB_DIR}/access.js" "SHELL:--pre-js ${KOSMORA_WEB_DIR}/pointer.js"
+  ${KOSMORA_WEB_PACKAGE})
 set_property(TARGET kosmora_web APPEND PROPERTY LINK_DEPENDS ${KOSMORA_WEB_DIR}/page.js
-  ${KOSMORA_WEB_DIR}/events.js ${KOSMORA_WEB_DIR}/access.js ${KOSMORA_WEB_DATA})
+  ${KOSMORA_WEB_DIR}/events.js ${KOSMORA_WEB_DIR}/access.js ${KOSMORA_WEB_DIR}/pointer.js
+  ${KOSMORA_WEB_DATA})
 set(KOSMORA_SITE_SOURCES ${KOSMORA_WEB_DIR}/index.html ${KOSMORA_WEB_DIR}/sw.js
   ${KOSMORA_WEB_DIR}/manifest.webmanifest ${CMAKE_SOURCE_DIR}/desktop/kosmora-48.png
   ${CMAKE_SOURCE_DIR}/desktop/kosmora-256.png ${CMAKE_SOURCE_DIR}/desktop/kosmora.svg

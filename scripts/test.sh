@@ -38,3 +38,4 @@ node "$src/tests/web/serve_tests.js"
 "$src/scripts/deps.sh" browser
 node "$src/tests/web/browser_smoke.js" "$src/build/web/site"
 node "$src/tests/web/page_tests.js" "$src/build/web/site" "$src/build/plain/kosmora"
+node "$src/tests/web/pointer_tests.js" "$src/build/web/site"

@@ -594,6 +594,8 @@ Module.kosPage = (function () {
     mountFolder, syncFolder, waitForRestart, lessonScript, lessonError,
     takeRecordToggle, recording, recordFile,
     setWaiting: (waiting) => { programWaits = waiting; },
+    // For the mouse (pointer.js): the keys waiting, and waking the program.
+    keysWaiting: () => keys.length, wake: wakeProgram,
     ended, fail, stop,
   };
 })();

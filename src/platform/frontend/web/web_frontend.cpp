@@ -40,6 +40,7 @@
 #include "platform/frontend/web/web_keys.h"
 #include "platform/gif_recorder.h"
 #include "platform/machine.h"
+#include "platform/mouse.h"
 #include "platform/printer.h"
 #include "platform/printer_sink.h"
 #include "platform/program_folder.h"
@@ -53,6 +54,12 @@
 // Takes the next key press from the page into buf as "key\ncode\nflags"
 // (flags: 1 Shift, 2 Ctrl, 4 Alt); 0 when none is waiting.
 EM_JS(int, kos_take_key, (char* buf, int size), { return Module.kosPage.takeKey(buf, size); });
+// Takes the next mouse event that no key waits before into out: its
+// action, then its place on the picture in millionths of its width and
+// height; 0 when none is waiting (pointer.js).
+EM_JS(int, kos_take_pointer, (int* out), { return Module.kosPointer.take(out); });
+// A key was taken from the page: the mouse events after it come nearer.
+EM_JS(void, kos_pointer_key_taken, (), { Module.kosPointer.keyTaken(); });
 // Waits for a key press, or timeout_ms (-1: no time limit).
 EM_ASYNC_JS(void, kos_wait_for_key, (int timeout_ms),
             { await Module.kosPage.waitForKey(timeout_ms); });
@@ -253,7 +260,8 @@ class LessonTyping {
 class WebFrontend : public RealTimeFrontend {
  public:
   explicit WebFrontend(LessonTyping* lesson) : RealTimeFrontend(kTurnIntervalMs), lesson_(lesson) {}
-  void WaitForKey(Machine& m) override;
+  void WaitForKey(Machine& m) override { WaitFor(m, false); }
+  void WaitForKeyOrMouse(Machine& m) override { WaitFor(m, true); }
   void SoundChanged(Machine& m) override { kos_sound(m.sound_hz); }
   void ShowFatalReport(Machine& m) override;
 
@@ -287,6 +295,10 @@ class WebFrontend : public RealTimeFrontend {
   uint64_t ShownGeneration() const override { return shown_generation_; }
 
   void TakeKeys(Machine& m);
+  // The mouse events that no key waits before, into the machine.
+  void TakePointer(Machine& m);
+  // Waits until a key (or, mouse_too, a mouse event) is in the machine.
+  void WaitFor(Machine& m, bool mouse_too);
   // Shows what the machine shows now, when it differs from the screen.
   void Show(Machine& m);
   // Milliseconds since the display started, which the blinking counts from.
@@ -317,7 +329,7 @@ std::string LessonTyping::Take(const std::string& script) {
       return "a lesson link types keys only: no {snap:...}, {describe:...} or {printer:...}";
   }
   // An {idle:N} after the last key holds nothing back.
-  if (!events.empty() && events.back().codes.empty()) events.pop_back();
+  if (!events.empty() && !events.back().HasInput()) events.pop_back();
   events_ = std::move(events);
   return "";
 }
@@ -350,8 +362,8 @@ void LessonTyping::Type(Machine& m) {
     return;
   }
   if (NowMs() < due_ms_) return;
-  const std::vector<uint8_t>& codes = events_[next_].codes;
-  m.TypeKeys(codes);
+  m.TypeKeys(events_[next_].codes);
+  for (const MouseEvent& mouse : events_[next_].mouse) m.QueueMouse(mouse);
   ++next_;
   if (next_ < events_.size())
     due_ms_ = NowMs() + kKeyGapMs + static_cast<double>(events_[next_].idle_ms);
@@ -364,9 +376,22 @@ int LessonTyping::UntilNextMs(const Machine& m) const {
   return static_cast<int>(std::min(left + 0.999, 2.0e9));
 }
 
+void WebFrontend::TakePointer(Machine& m) {
+  int got[3] = {};
+  while (kos_take_pointer(got) > 0) {
+    MouseEvent event;
+    if (got[0] >= 0 && got[0] <= static_cast<int>(MouseAction::kWheelDown) &&
+        MouseAtPicturePoint(static_cast<MouseAction>(got[0]), got[1] / 1e6, got[2] / 1e6, event)) {
+      m.QueueMouse(event);
+    }
+  }
+}
+
 void WebFrontend::TakeKeys(Machine& m) {
   char buf[256];
+  TakePointer(m);
   while (kos_take_key(buf, sizeof buf) > 0) {
+    kos_pointer_key_taken();
     std::string event(buf);
     size_t first = event.find('\n');
     size_t second = first == std::string::npos ? first : event.find('\n', first + 1);
@@ -377,6 +402,7 @@ void WebFrontend::TakeKeys(Machine& m) {
         std::string_view(event).substr(0, first),
         std::string_view(event).substr(first + 1, second - first - 1), modifiers);
     m.TypeKeys(stroke.codes);
+    TakePointer(m);
   }
   if (kos_take_record_toggle()) ToggleRecording(m);
 }
@@ -462,16 +488,17 @@ void WebFrontend::Show(Machine& m) {
            static_cast<int>(parts_.size() / 4), margin);
 }
 
-void WebFrontend::WaitForKey(Machine& m) {
+void WebFrontend::WaitFor(Machine& m, bool mouse_too) {
+  const auto waiting = [&] { return m.keys.empty() && !(mouse_too && !m.mouse.empty()); };
   TakeKeys(m);
-  if (!m.keys.empty()) return;
+  if (!waiting()) return;
   // What the program saved is kept before it waits for the user, who may
   // close the page at any time now.
   kos_sync_folder(0);
   if (lesson_ != nullptr) lesson_->StartAtTitle(m);
   Show(m);
   kos_screen_shown(1);
-  while (m.keys.empty()) {
+  while (waiting()) {
     Show(m);
     int wait_ms = MillisecondsToNextPhase(m);
     int lesson_ms = lesson_ == nullptr ? -1 : lesson_->UntilNextMs(m);
@@ -490,6 +517,7 @@ void WebFrontend::ShowFatalReport(Machine& m) {
   // A key typed before the report does not count.
   TakeKeys(m);
   m.keys.clear();
+  m.mouse.clear();
   WaitForKey(m);
 }
 
