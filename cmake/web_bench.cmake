@@ -4,6 +4,8 @@
 # (compat/benchmark/), so that their times can be paired with the native
 # build's (tools/web_bench.sh).
 file(GLOB KOSMORA_BENCH_SOURCES CONFIGURE_DEPENDS bench/*.cpp)
+# The virtual printer's pages are cairo's, which the web build has not.
+list(FILTER KOSMORA_BENCH_SOURCES EXCLUDE REGEX "/printed_page_bench\\.cpp$")
 add_executable(kosmora_bench ${KOSMORA_BENCH_SOURCES} app/planet_finder.cpp
   ${KOSMORA_COMPAT_DIR}/benchmark/benchmark_main.cpp)
 target_include_directories(kosmora_bench PRIVATE app)

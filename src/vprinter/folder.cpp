@@ -200,11 +200,12 @@ bool PageFolder::Write(const Page& page, std::string* file_name, std::string* er
   std::string why;
   if (!pdf.Create(options_.folder, ".pdf", error) || !png.Create(options_.folder, ".png", error))
     return false;
-  if (!WritePdf(page, options_.paper, pdf.file(), &why)) {
+  if (!painter_.WritePdf(page, options_.paper, pdf.file(), &why)) {
     *error = pdf.path() + ": " + why;
     return false;
   }
-  if (!WritePng(RenderBitmap(page, options_.paper), png.file(), &why)) {
+  painter_.Paint(page, options_.paper);
+  if (!painter_.WritePng(png.file(), &why)) {
     *error = png.path() + ": " + why;
     return false;
   }

@@ -32,6 +32,7 @@ class PageFolder {
  private:
   PrinterOptions options_;
   std::string last_number_ = "0";  // of the last page this printer wrote
+  PagePainter painter_;            // its pictures kept from page to page
 };
 
 }  // namespace vprinter

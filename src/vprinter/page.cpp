@@ -1,6 +1,8 @@
 #include "vprinter/page.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 namespace vprinter {
 
@@ -12,7 +14,15 @@ DotLayer::DotLayer(int dpi_x_, int dpi_y_)
       dots(static_cast<size_t>(width) * height, 0) {}
 
 bool DotLayer::Any() const {
-  return std::any_of(dots.begin(), dots.end(), [](uint8_t d) { return d != 0; });
+  // Eight dots at a time: a laser page's layer is millions of them.
+  size_t i = 0;
+  for (; i + 8 <= dots.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, dots.data() + i, 8);
+    if (word) return true;
+  }
+  return std::any_of(dots.begin() + static_cast<std::ptrdiff_t>(i), dots.end(),
+                     [](uint8_t d) { return d != 0; });
 }
 
 bool Page::Blank() const {

@@ -1,11 +1,13 @@
 // The virtual printer's pages on paper: where dots, rectangles and text land
 // on the sheet, the PDF's text, and the folder the pages go into.
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "support/golden.h"
@@ -84,6 +86,99 @@ TEST(VirtualPrinterPages, DotsLandOnTheirPixels) {
       EXPECT_NEAR(ink.cx, sheet.area_left_px + (c.x + 0.5) * 300.0 / c.dpi_x, 0.6);
       EXPECT_NEAR(ink.cy, sheet.area_top_px + (c.y + 0.5) * 300.0 / c.dpi_y, 0.6);
       EXPECT_NEAR(ink.count, (300.0 / c.dpi_x) * (300.0 / c.dpi_y), 3.5);
+    }
+  }
+}
+
+// A layer drawn as an image of its dots scaled to the sheet by cairo's
+// nearest-neighbour filter, on a grey picture: the way the pages were
+// drawn before their dots went straight into the sheet's bits.
+Bitmap CairosPicture(const DotLayer& layer, Paper paper) {
+  const Sheet sheet = SheetFor(paper);
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, sheet.width_px, sheet.height_px);
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, layer.width, layer.height);
+  unsigned char* data = cairo_image_surface_get_data(mask);
+  const int stride = cairo_image_surface_get_stride(mask);
+  for (int y = 0; y < layer.height; ++y)
+    for (int x = 0; x < layer.width; ++x) data[y * stride + x] = layer.Get(x, y) ? 255 : 0;
+  cairo_surface_mark_dirty(mask);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_scale(cr, kPngDpi, kPngDpi);
+  cairo_translate(cr, static_cast<double>(sheet.area_left_px) / kPngDpi,
+                  static_cast<double>(sheet.area_top_px) / kPngDpi);
+  cairo_scale(cr, 1.0 / layer.dpi_x, 1.0 / layer.dpi_y);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
+  cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+  cairo_mask(cr, pattern);
+  cairo_pattern_destroy(pattern);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  Bitmap b;
+  b.width = sheet.width_px;
+  b.height = sheet.height_px;
+  b.ink.resize(static_cast<size_t>(b.width) * b.height);
+  const unsigned char* pixels = cairo_image_surface_get_data(surface);
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x)
+      b.ink[static_cast<size_t>(y) * b.width + x] =
+          (pixels[static_cast<size_t>(y) * cairo_image_surface_get_stride(surface) + 4 * x] &
+           0x80) == 0;
+  cairo_surface_destroy(mask);
+  cairo_surface_destroy(surface);
+  return b;
+}
+
+TEST(VirtualPrinterPages, DotsInkThePixelsCairosScaledPictureInks) {
+  // Every resolution the printers' streams give, on both sheets, with dots
+  // at random: the same pixels, one by one, so that no page's picture
+  // changes by a pixel.
+  std::mt19937 random(29);
+  std::vector<std::pair<int, int>> resolutions = {{300, 300}};
+  for (int dpi_x : {60, 72, 80, 90, 120, 144, 240})
+    for (int dpi_y : {60, 72}) resolutions.emplace_back(dpi_x, dpi_y);
+  for (Paper paper : {Paper::kA4, Paper::kLetter}) {
+    for (auto [dpi_x, dpi_y] : resolutions) {
+      SCOPED_TRACE(std::to_string(dpi_x) + " x " + std::to_string(dpi_y) + " dpi");
+      Page page;
+      page.layers.emplace_back(dpi_x, dpi_y);
+      for (uint8_t& dot : page.layers[0].dots) dot = random() % 3 == 0;
+      const Bitmap want = CairosPicture(page.layers[0], paper);
+      const Bitmap got = RenderBitmap(page, paper);
+      ASSERT_EQ(got.width, want.width);
+      ASSERT_EQ(got.height, want.height);
+      long differing = 0;
+      for (size_t i = 0; i < want.ink.size(); ++i) differing += want.ink[i] != got.ink[i];
+      EXPECT_EQ(differing, 0);
+    }
+  }
+}
+
+TEST(VirtualPrinterPages, APainterDrawsEachPageAlone) {
+  // The painter keeps its pictures from page to page: nothing of the page
+  // before, on another sheet or the same, is left on the next.
+  Page first = WithDots(300, 300, {{10, 10}, {2399, 2999}});
+  first.layers.emplace_back(120, 72);
+  first.layers[1].Set(500, 300);
+  first.rects.push_back(FillRect{1, 1, 2, 2, 1});
+  first.texts.push_back(TextRun{1.0, 5.0, 0.1, 12, false, "FIRST"});
+  Page second = WithDots(120, 60, {{0, 0}, {959, 599}});
+  second.texts.push_back(TextRun{2.0, 7.0, 0.1, 12, true, "SECOND"});
+  for (Paper paper : {Paper::kA4, Paper::kLetter}) {
+    const Bitmap want = RenderBitmap(second, paper);
+    for (Paper before : {Paper::kA4, Paper::kLetter}) {
+      PagePainter painter;
+      painter.Paint(first, before);
+      painter.Paint(second, paper);
+      ASSERT_EQ(painter.width(), want.width);
+      ASSERT_EQ(painter.height(), want.height);
+      long differing = 0;
+      for (int y = 0; y < want.height; ++y)
+        for (int x = 0; x < want.width; ++x) differing += painter.At(x, y) != want.At(x, y);
+      EXPECT_EQ(differing, 0);
     }
   }
 }
@@ -178,7 +273,8 @@ TEST_F(VirtualPrinterFolder, ThePdfKeepsTheTextAsText) {
   std::string error;
   std::FILE* file = std::fopen(pdf.c_str(), "wb");
   ASSERT_TRUE(file);
-  EXPECT_TRUE(WritePdf(page, Paper::kA4, file, &error)) << error;
+  PagePainter painter;
+  EXPECT_TRUE(painter.WritePdf(page, Paper::kA4, file, &error)) << error;
   ASSERT_EQ(std::fclose(file), 0);
   const std::string text = PdfText(pdf);
   for (const char* want : {"ZODIAC TIME LINE", "Ari Tau Gem", "café °"})
@@ -235,12 +331,17 @@ TEST_F(VirtualPrinterFolder, NothingInTheFolderIsWrittenThroughOrReplaced) {
   };
   const std::vector<Case> cases = {
       {"links at the temporary names",
-       {".page-0001.pdf.part", ".page-0001.png.part"}, {}, {}, "page-0001"},
+       {".page-0001.pdf.part", ".page-0001.png.part"},
+       {},
+       {},
+       "page-0001"},
       {"folders at the temporary names",
-       {}, {".page-0001.pdf.part", ".page-0001.png.part"}, {}, "page-0001"},
+       {},
+       {".page-0001.pdf.part", ".page-0001.png.part"},
+       {},
+       "page-0001"},
       {"a link at a page name", {"page-0001.png"}, {}, {}, "page-0002"},
-      {"ten-digit pages", {}, {}, {"page-999999999.pdf", "page-1000000000.pdf"},
-       "page-1000000001"},
+      {"ten-digit pages", {}, {}, {"page-999999999.pdf", "page-1000000000.pdf"}, "page-1000000001"},
   };
   Page page;
   page.texts.push_back(TextRun{0, 1, 0.1, 12, false, "shared"});
