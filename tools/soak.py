@@ -55,10 +55,12 @@ KEY_WEIGHTS = [
 ] + [(chr(c), 0.1) for c in range(ord("a"), ord("z") + 1)] + [
     ("{Alt-X}", 0.05), ("{Alt-Q}", 0.05),
 ]
-# Tokens that are not keys, mixed in between them.
+# Tokens that are not keys, mixed in between them: waits, printer states
+# and the mouse (a click or right click on any cell or pixel, wheel steps).
 EXTRA_WEIGHTS = [
     ("{idle:%d}", 3), ("{printer:busy}", 0.6), ("{printer:nopaper}", 0.4),
-    ("{printer:ready}", 1.5),
+    ("{printer:ready}", 1.5), ("{click:%d,%d}", 1.5), ("{click:%d,%d px}", 0.5),
+    ("{rclick:%d,%d}", 0.5), ("{wheel:up}", 0.3), ("{wheel:down}", 0.5),
 ]
 EXTRA_SHARE = 0.06
 
@@ -88,8 +90,15 @@ def random_script(rng, keys, ending=True, guard=3):
     for _ in range(keys):
         if rng.random() < EXTRA_SHARE:
             extra = rng.choices(extras, extra_weights)[0]
-            if "%d" in extra:
+            if extra.startswith("{idle"):
                 extra = extra % rng.choice((20, 100, 500, 2000))
+            elif extra.endswith(" px}"):
+                extra = extra % (rng.randrange(640), rng.randrange(480))
+            elif "%d" in extra:
+                extra = extra % (rng.randint(1, 25), rng.randint(1, 80))
+            # A right click backs out as Esc does.
+            if extra.startswith("{rclick"):
+                since_esc = 0
             tokens.append(extra)
         key = rng.choices(names, weights)[0]
         # A Y soon after an Esc would mostly answer the exit prompt and end
