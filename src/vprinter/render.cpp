@@ -185,6 +185,36 @@ inline uint64_t EightDots(const uint8_t* dots) {
   return word;
 }
 
+// The eight dots of a word (as EightDots loads them on a little-endian
+// machine) as the bits of eight pixels, the first the low bit.
+inline uint8_t PackEight(uint64_t word) {
+  // Each byte to 0 or 1, then byte i to bit i.
+  word |= word >> 4;
+  word |= word >> 2;
+  word |= word >> 1;
+  word &= 0x0101010101010101u;
+  return static_cast<uint8_t>((word * 0x0102040810204080u) >> 56);
+}
+
+// ORs a row of n dots, a dot a pixel, into a row of A1 pixels from pixel
+// first: eight at a time where the machine puts the first pixel in the
+// low bit.
+void OrDotRow(const uint8_t* dots, int n, unsigned char* out, int first) {
+  for (int c = 0; c < n; ++c) {
+    if (kLowBitFirst && c + 8 <= n) {
+      if (const uint64_t word = EightDots(dots + c)) {
+        const unsigned bits = PackEight(word);
+        const int px = first + c;
+        out[px >> 3] |= static_cast<unsigned char>(bits << (px & 7));
+        if (px & 7) out[(px >> 3) + 1] |= static_cast<unsigned char>(bits >> (8 - (px & 7)));
+      }
+      c += 7;
+      continue;
+    }
+    if (dots[c]) out[(first + c) >> 3] |= PixelBit(first + c);
+  }
+}
+
 // Whether any of the n bytes is not zero.
 bool AnyDot(const uint8_t* dots, size_t n) {
   size_t i = 0;
@@ -299,6 +329,14 @@ void PagePainter::Paint(const Page& page, Paper paper) {
   // pixels from spans_[column] to spans_[column + 1].
   line_.resize(static_cast<size_t>(stride));
   for (const DotLayer& layer : page.layers) {
+    if (layer.dpi_x == kPngDpi && layer.dpi_y == kPngDpi) {  // a dot a pixel
+      for (int y = 0; y < std::min(layer.height, kAreaHeightPx); ++y) {
+        OrDotRow(layer.dots.data() + static_cast<size_t>(y) * layer.width,
+                 std::min(layer.width, kAreaWidthPx),
+                 data + static_cast<size_t>(sheet.area_top_px + y) * stride, sheet.area_left_px);
+      }
+      continue;
+    }
     DotsAtPixels(layer, sheet, columns_, rows_);
     spans_.assign(static_cast<size_t>(layer.width) + 8, kAreaWidthPx);
     for (int x = kAreaWidthPx; x-- > 0;)
@@ -389,14 +427,7 @@ cairo_surface_t* PagePainter::Mask(const DotLayer& layer) {
   for (int y = 0; y < layer.height; ++y) {
     const uint8_t* dots = layer.dots.data() + static_cast<size_t>(y) * layer.width;
     if (!AnyDot(dots, static_cast<size_t>(layer.width))) continue;
-    unsigned char* row = data + static_cast<size_t>(y) * stride;
-    for (int x = 0; x < layer.width; ++x) {
-      if (x + 8 <= layer.width && (x & 7) == 0 && !EightDots(dots + x)) {
-        x += 7;
-        continue;
-      }
-      if (dots[x]) row[x >> 3] |= PixelBit(x);
-    }
+    OrDotRow(dots, layer.width, data + static_cast<size_t>(y) * stride, 0);
   }
   cairo_surface_mark_dirty(mask);
   return mask;
