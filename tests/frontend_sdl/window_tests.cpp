@@ -679,8 +679,12 @@ void DriveTheMenus() {
     };
     // The title screen, then any key.
     std::this_thread::sleep_for(1000ms);
+    xt.motion(display, 0, 5, 5, 0);
     key(XK_x);
     if (!WaitUntil(shows(8, "Main Menu"))) Fail("no main menu");
+    // The system's pointer hides while keys are typed and shows again when
+    // the mouse moves.
+    if (SDL_ShowCursor(SDL_QUERY) != SDL_DISABLE) Fail("the pointer shows while keys are typed");
     if (drive->full_screen) key(XK_Return, XK_Alt_L);
     if (drive->width > 0) ResizeKosmoraWindow(drive->width, drive->height);
     const int want_width = drive->full_screen ? DisplayWidth(display, 0) : drive->width;
@@ -702,6 +706,8 @@ void DriveTheMenus() {
     }
     click(1, 30, 14);
     if (!WaitUntil(shows(6, "Worksheets"))) Fail("the click on Worksheets did not open its menu");
+    if (SDL_ShowCursor(SDL_QUERY) != SDL_ENABLE)
+      Fail("the pointer is hidden while the mouse moves");
     // Two steps of the wheel: the bar from the first entry to the third.
     int sx = 0, sy = 0;
     at(40, 12, sx, sy);
@@ -715,9 +721,11 @@ void DriveTheMenus() {
     if (!WaitUntil([&] { return CurrentMachine().Cell(28, 10).attr != normal; }))
       Fail("the wheel did not move the bar to the third entry");
     std::this_thread::sleep_for(300ms);
-    if (!drive->shot.empty()) Screenshot(display, drive->shot);
+    if (!drive->shot.empty()) Screenshot(display, drive->shot + ".png");
     click(3, 60, 20);
     if (!WaitUntil(shows(8, "Main Menu"))) Fail("the right click did not back out");
+    std::this_thread::sleep_for(300ms);
+    if (!drive->shot.empty()) Screenshot(display, drive->shot + "-back.png");
     XCloseDisplay(display);
   }
   SDL_Event quit{};
@@ -771,7 +779,7 @@ TEST_F(PointerWindowTest, AClickOpensTheWorksheetsTheWheelMovesARightClickBacksO
     Drive d = how;
     const std::string name = d.full_screen ? "full-screen" : d.width > 0 ? "wide" : "window";
     if (const char* shots = std::getenv("KOSMORA_POINTER_SHOTS"))
-      d.shot = std::string(shots) + "/" + name + ".png";
+      d.shot = std::string(shots) + "/" + name;
     drive = &d;
     std::string err;
     EXPECT_EQ(Run(MenusProgram, err), 0) << err;
