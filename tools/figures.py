@@ -10,7 +10,7 @@ whose words were changed no longer matches and fails too), what to compute,
 the value quoted and how far each source may stray from it. Two sources are
 asked:
 
-  * the program itself, `kosmora --positions JD` (mean orbital elements);
+  * the program itself, `kosmora --positions FROM TO` (mean orbital elements);
   * PyEphem (VSOP87), geometric positions on the J2000 ecliptic, taken from
     tools/accuracy.py.
 
@@ -64,15 +64,20 @@ def date_of(jd):
 # distance from the Earth, angle east of the Sun, distance from the Sun),
 # degrees and AU.
 
-def engine_day(binary, jd):
-    out = subprocess.run([binary, "--positions", "%.6f" % jd], capture_output=True, text=True,
-                         check=True).stdout
-    result = {}
+def engine_days(binary, jds):
+    """The program's days jds (whole days apart, in order), from one run of
+    `kosmora --positions FROM TO` over their span."""
+    first = jds[0]
+    span = round(jds[-1] - first) + 1
+    out = subprocess.run([binary, "--positions", "%.6f" % first, "%.6f" % (first + span)],
+                         capture_output=True, text=True, check=True).stdout
+    days = [{} for _ in range(span)]
     for line in out.splitlines()[1:]:
         f = line.split("\t")
-        sun_distance = math.sqrt(sum(float(x) ** 2 for x in f[1:4]))
-        result[f[0]] = (float(f[4]), float(f[5]), float(f[6]), float(f[7]), sun_distance)
-    return result
+        sun_distance = math.sqrt(sum(float(x) ** 2 for x in f[2:5]))
+        days[round(float(f[0]) - first)][f[1]] = (float(f[5]), float(f[6]), float(f[7]),
+                                                 float(f[8]), sun_distance)
+    return [days[round(jd - first)] for jd in jds]
 
 
 def reference_day(jd):
@@ -108,20 +113,30 @@ def reference_day(jd):
 
 
 class Source:
-    """Daily positions from one source, cached, fetched in parallel."""
+    """Daily positions from one source, cached: fetch(jds) gives the days
+    jds not held yet, in their order."""
 
-    def __init__(self, name, day_function, pool):
+    def __init__(self, name, fetch):
         self.name = name
-        self.day_function = day_function
-        self.pool = pool
+        self.fetch = fetch
         self.cache = {}
 
     def days(self, first, count):
         jds = [first + k for k in range(count)]
         missing = [jd for jd in jds if jd not in self.cache]
-        for jd, value in zip(missing, self.pool.map(self.day_function, missing, chunksize=8)):
-            self.cache[jd] = value
+        if missing:
+            for jd, value in zip(missing, self.fetch(missing)):
+                self.cache[jd] = value
         return [(jd, self.cache[jd]) for jd in jds]
+
+
+def engine_source(binary):
+    return Source("kosmora", functools.partial(engine_days, binary))
+
+
+def reference_source(pool):
+    """PyEphem's days, computed in parallel."""
+    return Source("PyEphem", lambda jds: pool.map(reference_day, jds, chunksize=8))
 
 
 def signed(angle):
@@ -915,8 +930,7 @@ def check(binary, show):
     failures = 0
     workers = min(16, os.cpu_count() or 4)
     with concurrent.futures.ProcessPoolExecutor(max_workers=workers) as pool:
-        sources = [Source("kosmora", functools.partial(engine_day, binary), pool),
-                   Source("PyEphem", reference_day, pool)]
+        sources = [engine_source(binary), reference_source(pool)]
         for where, words, compute, want in CLAIMS:
             if words not in texts[where]:
                 print("FAIL %s no longer says: %s" % (where, words))
@@ -966,8 +980,8 @@ def great_conjunctions(binary):
     first = d("1900-01-01")
     count = int(d("2100-01-01") - first)
     with concurrent.futures.ProcessPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
-        ours = meetings(Source("kosmora", functools.partial(engine_day, binary), pool), first, count)
-        theirs = meetings(Source("PyEphem", reference_day, pool), first, count)
+        ours = meetings(engine_source(binary), first, count)
+        theirs = meetings(reference_source(pool), first, count)
     print("PyEphem date   kosmora minus PyEphem, days")
     for a, b in zip(ours, theirs):
         print("%s     %+.1f" % (date_of(b), a - b))
@@ -989,9 +1003,7 @@ def mars_retrogrades(binary):
     MARS says "some 60 to 80 days ... (about 74 on average)"."""
     first = d("1960-01-01")
     count = int(d("2040-01-01") - first)
-    with concurrent.futures.ProcessPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
-        found = stations(Source("kosmora", functools.partial(engine_day, binary), pool), "Mars",
-                         first, count)
+    found = stations(engine_source(binary), "Mars", first, count)
     days = [b[0] - a[0] for a, b in zip(found, found[1:]) if a[2] == 1 and b[2] == -1]
     mean = sum(days) / len(days)
     ok = 73.5 <= mean <= 74.5 and min(days) >= 59.5 and max(days) <= 81.5
