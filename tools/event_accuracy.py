@@ -39,13 +39,14 @@ import sys
 
 import ephem
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-SOURCE_DIR = os.path.dirname(HERE)
-REPORT = os.path.join(SOURCE_DIR, "docs", "accuracy.md")
-BEGIN_MARK = "<!-- events: made by tools/event_accuracy.py -->"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import accuracy  # noqa: E402  (the report, its events mark and the calendar)
+
+REPORT = accuracy.REPORT
+BEGIN_MARK = accuracy.EVENTS_MARK
 END_MARK = "<!-- end of events -->"
 
-DUBLIN_EPOCH_JD = 2415020.0  # PyEphem's day 0: 1899 December 31, 12 h
+DUBLIN_EPOCH_JD = accuracy.DUBLIN_EPOCH_JD
 RANGE = ("1900-01-01", "2100-01-01")
 # The sample --check measures: whole years across the range.
 CHECK_YEARS = [1900, 1937, 1980, 1981, 2020, 2063, 2099]
@@ -291,23 +292,6 @@ def table_events(binary, first_date, last_date):
     return events
 
 
-def calendar_date(jd):
-    """ISO date of a Julian Day (Gregorian from 1582 October 15)."""
-    z = int(math.floor(jd + 0.5))
-    a = z
-    if z >= 2299161:
-        alpha = int((z - 1867216.25) / 36524.25)
-        a = z + 1 + alpha - alpha // 4
-    b = a + 1524
-    c = int((b - 122.1) / 365.25)
-    d = int(365.25 * c)
-    e = int((b - d) / 30.6001)
-    day = b - d - int(30.6001 * e)
-    month = e - 1 if e < 14 else e - 13
-    year = c - 4716 if month > 2 else c - 4715
-    return "%04d-%02d-%02d" % (year, month, day)
-
-
 def jd_of(date):
     y, m, d = (int(x) for x in date.split("-"))
     if m < 3:
@@ -351,8 +335,8 @@ def measure(binary, ranges):
     merged = {}
     for first_date, last_date in ranges:
         first, last = jd_of(first_date), jd_of(last_date)
-        table = table_events(binary, calendar_date(first - MARGIN_DAYS),
-                             calendar_date(last + MARGIN_DAYS))
+        table = table_events(binary, accuracy.calendar_date(first - MARGIN_DAYS),
+                             accuracy.calendar_date(last + MARGIN_DAYS))
         sky = sky_events_parallel(first - MARGIN_DAYS, last + MARGIN_DAYS)
         for key, entry in pair_up(table, sky, first, last).items():
             into = merged.setdefault(key, {"diffs": [], "table_only": [], "sky_only": []})
@@ -389,13 +373,13 @@ def label(key):
 
 def moment(jd):
     """The date and hour of jd, as 2020-12-22 at 10.3 h."""
-    return "%s at %.1f h" % (calendar_date(jd), (jd + 0.5 - math.floor(jd + 0.5)) * 24.0)
+    return "%s at %.1f h" % (accuracy.calendar_date(jd), (jd + 0.5 - math.floor(jd + 0.5)) * 24.0)
 
 
 def write_report(stats):
     js_table, js_sky = 0.0, 0.0
     for d, sky_jd in stats[("Jupiter", "conjunction", "Saturn")]["diffs"]:
-        if calendar_date(sky_jd).startswith("2020-12"):
+        if accuracy.calendar_date(sky_jd).startswith("2020-12"):
             js_table, js_sky = sky_jd + d, sky_jd
     lines = [
         BEGIN_MARK,
@@ -425,11 +409,13 @@ def write_report(stats):
         if s:
             lines.append("| %s | %s | %d | %.2f | %.2f | %+.2f | %s |" %
                          (body, kind, s["count"], s["median"], s["largest"], s["mean"],
-                          calendar_date(s["on"])))
+                          accuracy.calendar_date(s["on"])))
         for jd in entry["table_only"]:
-            unpaired.append("- %s: %s %s in the table only" % (calendar_date(jd), body, kind))
+            unpaired.append("- %s: %s %s in the table only" %
+                            (accuracy.calendar_date(jd), body, kind))
         for jd in entry["sky_only"]:
-            unpaired.append("- %s: %s %s in the sky only" % (calendar_date(jd), body, kind))
+            unpaired.append("- %s: %s %s in the sky only" %
+                            (accuracy.calendar_date(jd), body, kind))
     lines += [
         "",
         "Why they differ:",
@@ -510,7 +496,7 @@ def check(stats):
         for part in ("table_only", "sky_only"):
             for jd in entry[part]:
                 failed = True
-                print("%s %s %s: no partner (%s)" % (calendar_date(jd), body, kind, part))
+                print("%s %s %s: no partner (%s)" % (accuracy.calendar_date(jd), body, kind, part))
     return 1 if failed else 0
 
 
