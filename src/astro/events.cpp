@@ -232,11 +232,12 @@ class Search {
     return Root(rate, a, c, ra, rc);
   }
 
+  // The event where f, fa at a and fb at b, crosses 0 in a..b.
   template <typename F>
   void CrossingAt(const F& f, double a, double b, double fa, double fb, BodyIndex body,
                   EventKind kind, BodyIndex with = kNoBody) {
     if (!Crosses(fa, fb)) return;
-    const double jd = Root(f, a, b, f(a), f(b));
+    const double jd = Root(f, a, b, fa, fb);
     if (kind == EventKind::kConjunction && IsInner(body) && with == kNoBody) {
       Longitude(body, jd);
       const double distance = GeoSpherical[body].distance;
