@@ -213,7 +213,9 @@ class Search {
     if (!(std::fabs(fb) < std::fabs(fa) && std::fabs(fb) <= std::fabs(fc))) return;
     if (std::fabs(fb) >= kGrazeLimit) return;
     const auto f = [p, r](double t) { return HalfTurn(Longitude(p, t) - Longitude(r, t)); };
-    const auto rate = [&f](double t) { return HalfTurn(f(t + kRateHalfSpan) - f(t - kRateHalfSpan)); };
+    const auto rate = [&f](double t) {
+      return HalfTurn(f(t + kRateHalfSpan) - f(t - kRateHalfSpan));
+    };
     const double turn = TurnAt(rate, a.jd, c.jd);
     if (std::isnan(turn)) return;
     const double ft = f(turn);
@@ -243,7 +245,7 @@ class Search {
       const double distance = GeoSpherical[body].distance;
       Longitude(kSun, jd);
       kind = distance < GeoSpherical[kSun].distance ? EventKind::kInferiorConjunction
-                                                     : EventKind::kSuperiorConjunction;
+                                                    : EventKind::kSuperiorConjunction;
     }
     Add(jd, body, kind, with);
   }
@@ -288,20 +290,34 @@ class Search {
 
 std::string_view EventName(EventKind kind) {
   switch (kind) {
-    case EventKind::kMarchEquinox: return "March equinox";
-    case EventKind::kJuneSolstice: return "June solstice";
-    case EventKind::kSeptemberEquinox: return "September equinox";
-    case EventKind::kDecemberSolstice: return "December solstice";
-    case EventKind::kInferiorConjunction: return "inferior conjunction";
-    case EventKind::kSuperiorConjunction: return "superior conjunction";
-    case EventKind::kGreatestElongationEast: return "greatest elongation east";
-    case EventKind::kGreatestElongationWest: return "greatest elongation west";
-    case EventKind::kStationaryRetrograde: return "stationary retrograde";
-    case EventKind::kStationaryDirect: return "stationary direct";
-    case EventKind::kConjunction: return "conjunction";
-    case EventKind::kOpposition: return "opposition";
-    case EventKind::kEasternQuadrature: return "eastern quadrature";
-    case EventKind::kWesternQuadrature: return "western quadrature";
+    case EventKind::kMarchEquinox:
+      return "March equinox";
+    case EventKind::kJuneSolstice:
+      return "June solstice";
+    case EventKind::kSeptemberEquinox:
+      return "September equinox";
+    case EventKind::kDecemberSolstice:
+      return "December solstice";
+    case EventKind::kInferiorConjunction:
+      return "inferior conjunction";
+    case EventKind::kSuperiorConjunction:
+      return "superior conjunction";
+    case EventKind::kGreatestElongationEast:
+      return "greatest elongation east";
+    case EventKind::kGreatestElongationWest:
+      return "greatest elongation west";
+    case EventKind::kStationaryRetrograde:
+      return "stationary retrograde";
+    case EventKind::kStationaryDirect:
+      return "stationary direct";
+    case EventKind::kConjunction:
+      return "conjunction";
+    case EventKind::kOpposition:
+      return "opposition";
+    case EventKind::kEasternQuadrature:
+      return "eastern quadrature";
+    case EventKind::kWesternQuadrature:
+      return "western quadrature";
   }
   return "";
 }

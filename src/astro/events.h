@@ -41,8 +41,8 @@ constexpr BodyIndex kNoBody = -1;
 
 // One event, at the engine's root to well within a minute.
 struct SkyEvent {
-  JulianDay jd = 0.0;        // the instant, the engine's time scale
-  BodyIndex body = kSun;     // kSun, or a planet (never kEarth)
+  JulianDay jd = 0.0;     // the instant, the engine's time scale
+  BodyIndex body = kSun;  // kSun, or a planet (never kEarth)
   EventKind kind = EventKind::kMarchEquinox;
   BodyIndex with = kNoBody;  // the other planet of a conjunction of two planets
   double longitude = 0.0;    // body's geocentric ecliptic longitude at jd, degrees, 0 <= . < 360

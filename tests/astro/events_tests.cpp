@@ -1,5 +1,3 @@
-#include "astro/events.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/events.h"
 #include "astro/positions.h"
 #include "state/program_state.h"
 
@@ -55,18 +54,26 @@ double Defining(const SkyEvent& event, JulianDay jd) {
   const double own = LongitudeDeg(event.body, jd);
   const double h = 0.01;
   switch (event.kind) {
-    case EventKind::kMarchEquinox: return HalfTurnDeg(sun);
-    case EventKind::kJuneSolstice: return HalfTurnDeg(sun - 90.0);
-    case EventKind::kSeptemberEquinox: return HalfTurnDeg(sun - 180.0);
-    case EventKind::kDecemberSolstice: return HalfTurnDeg(sun - 270.0);
+    case EventKind::kMarchEquinox:
+      return HalfTurnDeg(sun);
+    case EventKind::kJuneSolstice:
+      return HalfTurnDeg(sun - 90.0);
+    case EventKind::kSeptemberEquinox:
+      return HalfTurnDeg(sun - 180.0);
+    case EventKind::kDecemberSolstice:
+      return HalfTurnDeg(sun - 270.0);
     case EventKind::kConjunction:
       if (event.with != kNoBody) return HalfTurnDeg(own - LongitudeDeg(event.with, jd));
       return HalfTurnDeg(own - sun);
     case EventKind::kInferiorConjunction:
-    case EventKind::kSuperiorConjunction: return HalfTurnDeg(own - sun);
-    case EventKind::kOpposition: return HalfTurnDeg(own - sun - 180.0);
-    case EventKind::kEasternQuadrature: return HalfTurnDeg(own - sun - 90.0);
-    case EventKind::kWesternQuadrature: return HalfTurnDeg(own - sun + 90.0);
+    case EventKind::kSuperiorConjunction:
+      return HalfTurnDeg(own - sun);
+    case EventKind::kOpposition:
+      return HalfTurnDeg(own - sun - 180.0);
+    case EventKind::kEasternQuadrature:
+      return HalfTurnDeg(own - sun - 90.0);
+    case EventKind::kWesternQuadrature:
+      return HalfTurnDeg(own - sun + 90.0);
     case EventKind::kStationaryRetrograde:
     case EventKind::kStationaryDirect:
       return HalfTurnDeg(LongitudeDeg(event.body, jd + h) - LongitudeDeg(event.body, jd - h));
@@ -167,14 +174,21 @@ TEST_F(EventsTest, EveryEventAtItsRootInOrder) {
                   event.kind == EventKind::kInferiorConjunction);
         break;
       }
-      case EventKind::kGreatestElongationEast: EXPECT_GT(event.elongation, 0.0); break;
-      case EventKind::kGreatestElongationWest: EXPECT_LT(event.elongation, 0.0); break;
+      case EventKind::kGreatestElongationEast:
+        EXPECT_GT(event.elongation, 0.0);
+        break;
+      case EventKind::kGreatestElongationWest:
+        EXPECT_LT(event.elongation, 0.0);
+        break;
       case EventKind::kStationaryRetrograde:
         // Moving east before, west after.
         EXPECT_GT(before, 0.0);
         break;
-      case EventKind::kStationaryDirect: EXPECT_LT(before, 0.0); break;
-      default: break;
+      case EventKind::kStationaryDirect:
+        EXPECT_LT(before, 0.0);
+        break;
+      default:
+        break;
     }
   }
 }
@@ -198,9 +212,9 @@ TEST_F(EventsTest, CountsOverADecade) {
     const double cycles = 3652.5 / (BodyTable[body].synodic_years * kDaysPerTropicalYear);
     std::vector<EventKind> kinds = {EventKind::kStationaryRetrograde, EventKind::kStationaryDirect};
     if (body == kMercury || body == kVenus) {
-      kinds.insert(kinds.end(), {EventKind::kInferiorConjunction, EventKind::kSuperiorConjunction,
-                                 EventKind::kGreatestElongationEast,
-                                 EventKind::kGreatestElongationWest});
+      kinds.insert(kinds.end(),
+                   {EventKind::kInferiorConjunction, EventKind::kSuperiorConjunction,
+                    EventKind::kGreatestElongationEast, EventKind::kGreatestElongationWest});
     } else {
       kinds.insert(kinds.end(), {EventKind::kConjunction, EventKind::kOpposition,
                                  EventKind::kEasternQuadrature, EventKind::kWesternQuadrature});

@@ -1,9 +1,9 @@
-#include "views/events_table.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "views/events_table.h"
 
 namespace kos {
 namespace {
@@ -13,10 +13,10 @@ TEST(EventsTableTest, ZodiacColumnOfALongitude) {
     double longitude;
     const char* column;
   } cases[] = {
-      {0.0, "Psc"},    {29.9, "Psc"},  {30.0, "Ari"},  {60.0, "Tau"},  {89.9, "Tau"},
-      {90.0, "Gem"},   {119.9, "Gem"}, {120.0, "Cnc"}, {180.0, "Vir"}, {240.0, "Sco"},
-      {270.0, "Sgr"},  {299.9, "Sgr"}, {330.0, "Aqr"}, {359.9, "Aqr"}, {360.0, "Psc"},
-      {-0.1, "Aqr"},   {390.0, "Ari"},
+      {0.0, "Psc"},   {29.9, "Psc"},  {30.0, "Ari"},  {60.0, "Tau"},  {89.9, "Tau"},
+      {90.0, "Gem"},  {119.9, "Gem"}, {120.0, "Cnc"}, {180.0, "Vir"}, {240.0, "Sco"},
+      {270.0, "Sgr"}, {299.9, "Sgr"}, {330.0, "Aqr"}, {359.9, "Aqr"}, {360.0, "Psc"},
+      {-0.1, "Aqr"},  {390.0, "Ari"},
   };
   for (const auto& c : cases) EXPECT_EQ(ZodiacColumn(c.longitude), c.column) << c.longitude;
 }
