@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -69,10 +68,7 @@ TEST(HandoutPictures, EveryPictureOfAHandoutIsInTheList) {
   for (const auto& entry : fs::directory_iterator(testing::SourceDir() + "/docs/handouts")) {
     if (entry.path().extension() != ".md") continue;
     ++handouts;
-    std::ifstream in(entry.path());
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string s = text.str();
+    const std::string s = testing::ReadFile(entry.path());
     for (std::size_t at = s.find("](pictures/"); at != std::string::npos;
          at = s.find("](pictures/", at + 1)) {
       const std::size_t end = s.find(')', at);
