@@ -1,6 +1,7 @@
 #include "platform/screen_words.h"
 
-#include <map>
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -52,16 +53,11 @@ std::string TextScreenReading::FocusText() const {
 
 TextScreenReading ReadTextScreen(const Machine& m) {
   TextScreenReading reading;
-  std::map<uint8_t, int> counts;
+  // The usual attribute: the most cells' (the lowest of a tie).
+  std::array<int, 256> counts{};
   for (const TextCell& cell : m.text) ++counts[cell.attr];
-  uint8_t usual = 0x07;
-  int most = -1;
-  for (const auto& [attr, count] : counts) {
-    if (count > most) {
-      most = count;
-      usual = attr;
-    }
-  }
+  const auto usual =
+      static_cast<uint8_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
   std::vector<Stretch> stretches;
   for (int row = 1; row <= kTextRows; ++row) {
     std::string line = RowText(m, row, 1, kTextCols);
