@@ -88,8 +88,6 @@ class GifRecorder {
 
   // Whether the recording ended on a fault (nothing more is recorded).
   bool failed() const { return failed_; }
-  // Frames written to the file under way, for tests.
-  int frames_in_file() const { return frames_in_file_; }
 
  private:
   // Writes the held frame with its delay up to end_ms.
