@@ -362,8 +362,7 @@ void GifRecorder::StartFile(const Machine& m) {
   ++files_started_;
   if (!out_) {
     const int err = errno;
-    failed_ = true;
-    reports_.push_back({true, "cannot record into " + dir_ + ": " + std::strerror(err)});
+    Fail("cannot record into " + dir_ + ": " + std::strerror(err));
     return;
   }
   canvas_ = current_;  // its size; its pixels are all written by the first frame
@@ -388,9 +387,7 @@ void GifRecorder::FinishFile(int64_t end_ms) {
   out_ = nullptr;
   if (!finished || !flushed || !closed) {
     unlink(part_path_.c_str());
-    failed_ = true;
-    reports_.push_back({true, "cannot write " + part_path_ + ": " +
-                                  (err != 0 ? std::strerror(err) : "write error")});
+    Fail("cannot write " + part_path_ + ": " + (err != 0 ? std::strerror(err) : "write error"));
     return;
   }
   // The next free number, never replacing a name that exists.
@@ -421,11 +418,11 @@ void GifRecorder::FinishFile(int64_t end_ms) {
   }
   const int claim_err = errno;
   unlink(part_path_.c_str());
-  failed_ = true;
-  reports_.push_back({true, "cannot name the recording in " + dir_ + ": " +
-                                std::strerror(claim_err ? claim_err : EIO)});
+  Fail("cannot name the recording in " + dir_ + ": " + std::strerror(claim_err ? claim_err : EIO));
 }
 
+// Stops the recording on a fault: the file under way (if any) is closed
+// and removed, and what went wrong reported.
 void GifRecorder::Fail(const std::string& what) {
   writer_.reset();
   if (out_) {
