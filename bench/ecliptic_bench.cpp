@@ -5,21 +5,12 @@
 // not part of a frame's own work. The page is set up once, in a folder
 // with empty star and line files.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <string>
-#include <vector>
 
-#include "platform/fonts.h"
+#include "ecliptic_scene.h"
 #include "platform/machine.h"
-#include "plot/plot.h"
-#include "plot/screen.h"
-#include "settings/colours.h"
-#include "settings/run_settings.h"
-#include "settings/setup.h"
 #include "state/program_state.h"
 #include "views/ecliptic_motion.h"
 
@@ -28,37 +19,18 @@ namespace {
 namespace fs = std::filesystem;
 
 void BM_EclipticFrame(benchmark::State& state) {
-  std::string pattern = (fs::temp_directory_path() / "kosmora-bench-XXXXXX").string();
-  std::vector<char> dir(pattern.begin(), pattern.end());
-  dir.push_back('\0');
-  if (!mkdtemp(dir.data())) {
+  const fs::path dir = kos::bench::TemporaryFolder();
+  if (dir.empty()) {
     state.SkipWithError("no temporary folder");
     return;
   }
   const fs::path old_cwd = fs::current_path();
-  fs::current_path(dir.data());
+  fs::current_path(dir);
   std::ofstream("kostars.txt").close();
   std::ofstream("kolines.txt").close();
 
-  kos::ResetProgramState();
   kos::Machine m;
-  m.fonts = kos::LoadConsoleFonts();
-  kos::AttachMachine(&m);
-  kos::Setup.ColorMode = 'C';
-  kos::SetBodyColors();
-  kos::StartYear = 1992;
-  kos::StartMonth = 1;
-  kos::StartDay = 5;
-  kos::MinJD = kos::kMinJD;
-  kos::MaxJD = kos::kMaxJD;
-  kos::IntervalDays = 1.0;
-  kos::BodyMask = 119;
-  kos::VerticalExaggeration = 1.0;
-  kos::OutputDevice = 'S';
-  kos::ClipX = 5.0;
-  kos::ClipY = 1.0;
-  kos::BeginPlot();
-  kos::StartEclipticMotion();
+  kos::bench::StartEclipticScene(m, 1992, 1, 5);
   kos::TrailsOn = state.range(0) != 0;
 
   for (auto _ : state) {
@@ -70,7 +42,7 @@ void BM_EclipticFrame(benchmark::State& state) {
   kos::ResetProgramState();
   kos::AttachMachine(nullptr);
   fs::current_path(old_cwd);
-  fs::remove_all(dir.data());
+  fs::remove_all(dir);
 }
 
 BENCHMARK(BM_EclipticFrame)->ArgName("trails")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -3,21 +3,17 @@
 // size of the GIF of ten seconds of it: "Motion Along the Ecliptic" with
 // trails, and the split screen's heliocentric view beside the zodiac.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <string>
-#include <vector>
 
+#include "ecliptic_scene.h"
 #include "platform/fonts.h"
 #include "platform/gif_recorder.h"
 #include "platform/machine.h"
 #include "plot/plot.h"
 #include "plot/screen.h"
-#include "settings/colours.h"
 #include "settings/run_settings.h"
 #include "settings/setup.h"
 #include "state/program_state.h"
@@ -32,14 +28,6 @@ namespace fs = std::filesystem;
 constexpr double kRefreshMs = 1000.0 / 60.0;
 constexpr int kTenSecondsOfFrames = 600;
 
-fs::path TemporaryFolder() {
-  std::string pattern = (fs::temp_directory_path() / "kosmora-bench-XXXXXX").string();
-  std::vector<char> dir(pattern.begin(), pattern.end());
-  dir.push_back('\0');
-  if (!mkdtemp(dir.data())) return {};
-  return dir.data();
-}
-
 uintmax_t RecordedBytes(const fs::path& folder) {
   uintmax_t bytes = 0;
   for (const auto& entry : fs::directory_iterator(folder)) bytes += entry.file_size();
@@ -51,7 +39,7 @@ uintmax_t RecordedBytes(const fs::path& folder) {
 // seconds of it.
 void RecordFrames(benchmark::State& state, kos::Machine& m,
                   const std::function<void()>& draw_frame) {
-  const fs::path folder = TemporaryFolder();
+  const fs::path folder = kos::bench::TemporaryFolder();
   if (folder.empty()) {
     state.SkipWithError("no temporary folder");
     return;
@@ -89,25 +77,8 @@ void RecordFrames(benchmark::State& state, kos::Machine& m,
 void BM_RecordEclipticMotion(benchmark::State& state) {
   const fs::path old_cwd = fs::current_path();
   fs::current_path(fs::path(KOSMORA_SOURCE_DIR) / "data");
-  kos::ResetProgramState();
   kos::Machine m;
-  m.fonts = kos::LoadConsoleFonts();
-  kos::AttachMachine(&m);
-  kos::Setup.ColorMode = 'C';
-  kos::SetBodyColors();
-  kos::StartYear = 2020;
-  kos::StartMonth = 1;
-  kos::StartDay = 1;
-  kos::MinJD = kos::kMinJD;
-  kos::MaxJD = kos::kMaxJD;
-  kos::IntervalDays = 1.0;
-  kos::BodyMask = 119;
-  kos::VerticalExaggeration = 1.0;
-  kos::OutputDevice = 'S';
-  kos::ClipX = 5.0;
-  kos::ClipY = 1.0;
-  kos::BeginPlot();
-  kos::StartEclipticMotion();
+  kos::bench::StartEclipticScene(m, 2020, 1, 1);
   kos::TrailsOn = true;
   RecordFrames(state, m, [] {
     kos::DrawEclipticFrame();
