@@ -32,7 +32,6 @@ import concurrent.futures
 import datetime
 import math
 import os
-import re
 import statistics
 import subprocess
 import sys
