@@ -35,4 +35,24 @@ bool Page::Blank() const {
   return true;
 }
 
+std::string Page::TopLine() const {
+  std::vector<const TextRun*> line;
+  for (const TextRun& run : texts) {
+    if (run.text.find_first_not_of(' ') == std::string::npos) continue;
+    if (!line.empty() && run.y_in > line[0]->y_in) continue;
+    if (!line.empty() && run.y_in < line[0]->y_in) line.clear();
+    line.push_back(&run);
+  }
+  std::sort(line.begin(), line.end(),
+            [](const TextRun* a, const TextRun* b) { return a->x_in < b->x_in; });
+  std::string text;
+  for (const TextRun* run : line) {
+    const size_t first = run->text.find_first_not_of(' ');
+    const size_t last = run->text.find_last_not_of(' ');
+    if (!text.empty()) text += ' ';
+    text += run->text.substr(first, last - first + 1);
+  }
+  return text;
+}
+
 }  // namespace vprinter

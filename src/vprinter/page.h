@@ -61,6 +61,10 @@ struct Page {
 
   // True when nothing visible is on the page.
   bool Blank() const;
+  // The topmost line of text (a worksheet's or a help topic's heading, a
+  // time line's column labels): its runs from the left, each without its
+  // outer spaces, a space apart; "" when the page has no text.
+  std::string TopLine() const;
 };
 
 }  // namespace vprinter

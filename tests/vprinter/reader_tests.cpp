@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/golden.h"
 #include "vprinter/reader.h"
 
 namespace vprinter {
@@ -433,6 +434,34 @@ TEST(VirtualPrinterReader, APageThatCannotBeKeptIsReported) {
   EXPECT_FALSE(reader.Feed("\f"));
   EXPECT_TRUE(reader.Feed("next"));
   EXPECT_FALSE(reader.Finish());
+}
+
+TEST(VirtualPrinterReader, ThePagesTopLineIsItsHighestTextFromTheLeft) {
+  // The title a print job is listed by: a worksheet's heading, a time
+  // line's column labels (a run each), nothing where the text is dots.
+  struct Case {
+    const char* stream;
+    const char* top_line;
+  };
+  const Case cases[] = {
+      {"helio_inner.L",
+       "Heliocentric Orbits of Mercury, Venus, Earth, and Mars Starting 1992 Jan  5"},
+      {"zodiac_time_line.L", "Tau Ari Psc Aqr Cap Sgr Sco Lib Vir Leo Cnc Gem"},
+      {"helio_inner.N", ""},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Page> pages = Read(kos::testing::ReadFile(
+        kos::testing::SourceDir() + "/tests/golden/printer/" + c.stream + ".prn"));
+    ASSERT_EQ(pages.size(), 1u) << c.stream;
+    EXPECT_EQ(pages[0].TopLine(), c.top_line) << c.stream;
+  }
+  // Runs out of order, blank runs and lower lines.
+  Page page;
+  page.texts = {{3, 1, 0.1, 12, false, "  right "},
+                {1, 0.5, 0.1, 12, false, "    "},
+                {1, 1, 0.1, 12, false, " left"},
+                {1, 2, 0.1, 12, false, "below"}};
+  EXPECT_EQ(page.TopLine(), "left right");
 }
 
 }  // namespace

@@ -159,19 +159,9 @@ void KeepLastNumber(const char* file, uint64_t n) {
   out << n << "\n";
 }
 
-// A print job's title: the topmost line of text on its first page (the
-// heading of a worksheet or a help topic), or "" when the page has no text.
+// A print job's title: the top line of its first page, cut short.
 std::string JobTitle(const vprinter::Page& page) {
-  const vprinter::TextRun* top = nullptr;
-  for (const vprinter::TextRun& run : page.texts) {
-    if (run.text.find_first_not_of(' ') == std::string::npos) continue;
-    if (top == nullptr || run.y_in < top->y_in || (run.y_in == top->y_in && run.x_in < top->x_in))
-      top = &run;
-  }
-  if (top == nullptr) return "";
-  std::string text = top->text;
-  text.erase(0, text.find_first_not_of(' '));
-  text.erase(text.find_last_not_of(' ') + 1);
+  std::string text = page.TopLine();
   if (text.size() > kJobTitleChars) text.resize(kJobTitleChars);
   return Cp437ToUtf8(text);
 }
