@@ -530,6 +530,10 @@ async function eventsTable() {
   }));
   await check(names.expanded === 'true' && names.focus === 'events-from',
     `the open form: ${JSON.stringify(names)}`);
+  // The year it holds is selected: a year typed replaces it.
+  await page.keyboard.type('2030');
+  const typed = await page.$eval('#events-from', f => f.value);
+  await check(typed === '2030', `a year typed into the open form: "${typed}"`);
   // Every control has a name a screen reader says.
   const tree = await page.accessibility.snapshot({ root: await page.$('#events-panel'), interestingOnly: true });
   const named = [];

@@ -34,7 +34,11 @@ Module.kosEvents = (function () {
   function open(shown) {
     panel.hidden = !shown;
     button.setAttribute('aria-expanded', shown ? 'true' : 'false');
-    if (shown) fromField.focus();
+    // The year is selected, so that a year typed replaces it.
+    if (shown) {
+      fromField.focus();
+      fromField.select();
+    }
   }
   button.addEventListener('click', () => open(panel.hidden));
   panel.addEventListener('keydown', (event) => {
