@@ -63,6 +63,12 @@ std::string Whole(double v) {
   return std::to_string(static_cast<long long>(r == 0.0 ? 0.0 : r));
 }
 
+// A whole number of degrees in words: "1 degree", "40 degrees".
+std::string DegreesWords(double degrees) {
+  const std::string n = Whole(degrees);
+  return n + (n == "1" || n == "-1" ? " degree" : " degrees");
+}
+
 std::string Decimals(double v, int places) {
   char text[48];
   std::snprintf(text, sizeof text, "%.*f", places, v);
@@ -89,15 +95,15 @@ std::string DaysWords(double days) {
 // The zodiac chart's terms: its column label and the longitude, degrees.
 std::string ZodiacWords(double longitude_degrees) {
   return "in the column labelled \"" + std::string(ZodiacColumn(longitude_degrees)) +
-         "\", longitude " + Whole(longitude_degrees) + " degrees";
+         "\", longitude " + DegreesWords(longitude_degrees);
 }
 
 // East or west of the Sun by a longitude from it, degrees.
 std::string SunSideWords(double elongation_degrees) {
   const double e = HalfTurnDegrees(elongation_degrees);
-  const std::string n = Whole(std::fabs(e));
-  if (n == "0" || n == "180") return n + " degrees from the Sun";
-  return n + (e > 0.0 ? " degrees east of the Sun" : " degrees west of the Sun");
+  const std::string n = DegreesWords(std::fabs(e));
+  if (n == "0 degrees" || n == "180 degrees") return n + " from the Sun";
+  return n + (e > 0.0 ? " east of the Sun" : " west of the Sun");
 }
 
 double LongitudeDegrees(BodyIndex body, JulianDay jd) {
@@ -121,14 +127,14 @@ std::string HelioWords(BodyIndex body, JulianDay jd) {
   const Vector3& p = HelioXYZ[body];
   double r = 0.0;
   const double angle = PolarAngle(p.y, p.x, r, true) * kDegreesPerRadian;
-  return "heliocentric longitude " + Whole(angle) + " degrees, " + Decimals(r, 2) +
+  return "heliocentric longitude " + DegreesWords(angle) + ", " + Decimals(r, 2) +
          " AU from the Sun";
 }
 
 std::string GeoWords(BodyIndex body, JulianDay jd) {
   GeocentricSpherical(body, jd);
   const SphericalPosition p = GeoSpherical[body];
-  return "geocentric longitude " + Whole(p.longitude * kDegreesPerRadian) + " degrees, " +
+  return "geocentric longitude " + DegreesWords(p.longitude * kDegreesPerRadian) + ", " +
          Decimals(p.distance, 2) + " AU from the Earth";
 }
 
@@ -143,7 +149,7 @@ std::string DomeWords(BodyIndex body, JulianDay jd) {
   const double height = e <= 90.0 ? e : 180.0 - e;
   const std::string side = e < 90.0 ? "in the west" : e > 90.0 ? "in the east" : "overhead";
   if (Whole(height) == "0") return "on the horizon " + side;
-  return "above the horizon " + side + ", " + Whole(height) + " degrees up";
+  return "above the horizon " + side + ", " + DegreesWords(height) + " up";
 }
 
 std::string PanelWords(int16_t code, BodyIndex body, JulianDay jd) {

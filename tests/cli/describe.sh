@@ -47,6 +47,7 @@ main menu|2020-10-13||Text screen.;Help Topics / Notes, selected;Motion Along th
 a form|2020-10-13|{Down}{Enter}{Down}|Vertical exaggeration factor field, 1
 a choice's box|2020-08-01|{Down}{Down}{Down}{Enter}{Down}{Down}{Enter}{Enter}Y{Enter}{Enter}{Enter}{Down}{Down} |Mars field, not ticked;Earth: [√]
 Mars at opposition|2020-10-13|@ecliptic|2020 Oct 13 (JD 2459135.5), 1 day a step.;Mars: in the column labelled "Psc", longitude 21 degrees; 179 degrees west of the Sun; retrograde.;In this step: Mars is at opposition, 180 degrees from the Sun, in the column labelled "Psc"
+one degree|2020-07-01|@ecliptic|Mars: in the column labelled "Psc", longitude 1 degree; 98 degrees west of the Sun; direct.
 Mars before its opposition|2020-10-12|@ecliptic|Mars: in the column labelled "Psc";retrograde.
 the great conjunction|2020-12-22|@ecliptic|In this step: Jupiter is in conjunction with Saturn, in the column labelled "Cap", longitude 300 degrees, on 2020-12-22 at 10:19 UT.
 activity 3|2026-10-01|@ecliptic|2026 Oct 1;Mercury: in the column labelled "Lib";23 degrees east of the Sun;Venus: in the column labelled "Lib";31 degrees east of the Sun;176 degrees west of the Sun;66 degrees west of the Sun;48 degrees west of the Sun
