@@ -124,6 +124,18 @@ TEST_F(SpineRun, BadCommandLinesExitWith64) {
     EXPECT_EQ(r.status, 64) << args.back();
     EXPECT_NE(r.std_err.find("usage"), std::string::npos) << args.back();
   }
+  // The message names the option whose value is missing.
+  const std::vector<std::pair<std::vector<std::string>, std::string>> missing = {
+      {{"--headless", "--record", "--keys", "x"}, "kosmora: --record needs a value"},
+      {{"--headless", "--keys", "x", "--snap-dir", "--record", "r"}, "--snap-dir needs a value"},
+      {{"--headless", "--keys", "x", "--record", ""}, "kosmora: --record needs a folder"},
+      {{"--headless", "--keys", "x", "--snap-dir", ""}, "kosmora: --snap-dir needs a folder"},
+  };
+  for (const auto& [args, message] : missing) {
+    testing::RunResult r = testing::RunKosmora(args, dir_);
+    EXPECT_EQ(r.status, 64) << message;
+    EXPECT_NE(r.std_err.find(message), std::string::npos) << r.std_err;
+  }
 }
 
 }  // namespace

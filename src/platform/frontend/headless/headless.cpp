@@ -316,6 +316,15 @@ DateTime Today() {
   return t;
 }
 
+// The headless front-end's options.
+bool IsOption(const std::string& arg) {
+  static const char* const kOptions[] = {"--keys",     "--keys-file", "--date",   "--time",
+                                         "--snap-dir", "--record",    "--printer"};
+  for (const char* option : kOptions)
+    if (arg == option) return true;
+  return false;
+}
+
 int BadCommandLine(const std::string& why) {
   std::fprintf(stderr, "kosmora: %s\n%s", why.c_str(), kUsage);
   return kBadCommandLine;
@@ -329,7 +338,9 @@ int RunHeadless(const std::vector<std::string>& args, void (*program)()) {
   bool have_keys = false;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& flag = args[i];
-    if (i + 1 >= args.size()) return BadCommandLine(flag + " needs a value");
+    // An option where its value should be means the value is missing.
+    if (i + 1 >= args.size() || IsOption(args[i + 1]))
+      return BadCommandLine(flag + " needs a value");
     const std::string& value = args[++i];
     if (flag == "--keys" || flag == "--keys-file") {
       if (have_keys) return BadCommandLine("only one of --keys and --keys-file");
@@ -352,10 +363,13 @@ int RunHeadless(const std::vector<std::string>& args, void (*program)()) {
       if (!ParseDate(value, options.start)) return BadCommandLine("bad date " + value);
     } else if (flag == "--time") {
       if (!ParseTime(value, options.start)) return BadCommandLine("bad time " + value);
-    } else if (flag == "--snap-dir") {
-      options.snap_dir = value;
-    } else if (flag == "--record") {
-      options.record_dir = value;
+    } else if (flag == "--snap-dir" || flag == "--record") {
+      if (value.empty()) return BadCommandLine(flag + " needs a folder");
+      if (flag == "--record") {
+        options.record_dir = value;
+      } else {
+        options.snap_dir = value;
+      }
     } else if (flag == "--printer") {
       const std::string problem = PrinterDestinationProblem(value);
       if (!problem.empty()) return BadCommandLine(problem);
