@@ -259,7 +259,7 @@ async function run() {
   const again = await page.evaluate(() => window.kosmora.recordings.map(r => r.name));
   if (again.join() !== 'kosmora-0003.gif') await fail(`the next visit's recording: ${again}`);
   const listed = await page.evaluate(() => document.querySelector('#prints li .job').textContent);
-  if (listed !== 'Recording 1') await fail(`the downloads list: ${listed}`);
+  if (listed !== 'Screen recording') await fail(`the downloads list: ${listed}`);
 
   // Alt-X leaves the program at once; a recording under way is completed.
   await page.click('#record');

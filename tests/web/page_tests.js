@@ -481,6 +481,14 @@ async function lessonLinks() {
   await page.goto(url + '#keys=x{snap:menu}', { waitUntil: 'load' });
   s = await waitFor('a lesson link with a snapshot', title);
   await check(s.lessonError !== null, 'a lesson link with a snapshot was typed');
+  // A link put into an open page's address types nothing and says to reload.
+  await page.evaluate(() => { location.hash = '#keys=x'; });
+  await page.waitForFunction(() => /reload/.test(document.getElementById('message').textContent),
+    { timeout: stepLimit }).catch(() => {});
+  s = await screen();
+  await check(s.rows.join('\n').includes('K O S M O R A'), 'a link put into an open page was typed');
+  const told = await page.$eval('#message', m => m.textContent);
+  await check(/reload the page/.test(told), `a link put into an open page: the page says "${told}"`);
   const links = guideLinks();
   await check(links.length > 0, 'the teacher\'s guide has no lesson links');
   for (const [heading, hash] of links) await lesson(heading, hash);

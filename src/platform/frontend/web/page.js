@@ -420,12 +420,11 @@ Module.kosPage = (function () {
     if (download) link.click();
   }
 
-  let recordCount = 0;
   function recordFile(name, data, size) {
     const bytes = HEAPU8.slice(data, data + size);
     state.recordings.push({ name: name, bytes: bytes });
     const link = downloadLink(name, 'image/gif', bytes);
-    downloadEntry('Recording ' + ++recordCount).lastChild.appendChild(link);
+    downloadEntry('Screen recording').lastChild.appendChild(link);
     link.click();
   }
 
@@ -574,6 +573,15 @@ Module.kosPage = (function () {
     state.lessonError = text;
     say('The lesson link types nothing: ' + text, true);
   }
+
+  // A lesson link put into the address of a page already open (the next
+  // lesson's link pasted into the same tab) is not typed into the running
+  // program: the page says how to have it typed.
+  window.addEventListener('hashchange', () => {
+    if (/^#keys=/.test(location.hash)) {
+      say('A lesson link is typed when the page opens: reload the page to type this one.', false);
+    }
+  });
 
   // ---- the page's files for use without the network (sw.js). Browsers
   // run service workers only on https and on this computer's own address.
