@@ -311,6 +311,34 @@ def loop_size(source, body, first, count):
     return max(along) - min(along), max(across) - min(across)
 
 
+def drawn_loops(source, body, first, years, step):
+    """The loops of a planet on "Geocentric Orbits / Outer" as the worksheet
+    draws them: a dot every `step` days from `first` while less than one
+    orbit (`years` of 365.2422 days) has passed, and a loop wherever the
+    chain of dots crosses itself within a year (the end of the chain, back
+    over its start after a whole orbit, is no new loop)."""
+    count = math.ceil(years * 365.2422 / step)
+    rows = source.days(first, (count - 1) * step + 1)[::step]
+    points = []
+    for _, day in rows:
+        lon, lat, dist = day[body][0], day[body][1], day[body][2]
+        r = dist * math.cos(math.radians(lat))
+        points.append((r * math.cos(math.radians(lon)), r * math.sin(math.radians(lon))))
+
+    def side(a, b, c):
+        return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])
+
+    loops = 0
+    reach = 365 // step
+    for i in range(len(points) - 1):
+        p, q = points[i], points[i + 1]
+        for j in range(i + 2, min(i + reach, len(points) - 1)):
+            r, t = points[j], points[j + 1]
+            if side(p, q, r) * side(p, q, t) < 0 and side(r, t, p) * side(r, t, q) < 0:
+                loops += 1
+    return loops
+
+
 def mars_at_opposition(source, iso, column):
     """Mars on the day of its opposition in the 60 days from iso."""
     jd = conjunction(source, "Mars", d(iso), 60, "opposition")
@@ -437,6 +465,19 @@ def days_at_turn(body, start, span, column):
     # The days a track keeps within a quarter millimetre (0.6 degree) of
     # the one turn in the window.
     return lambda s: days_within(s, body, d(start), span, column, 0.25 / 0.42)
+
+# Activity 10's outer chart from 2020 January 1, 10 days a step: the days
+# it draws Saturn for, and the loops it shows.
+SATURN_DRAWN = math.ceil(29.45771 * 365.2422)
+
+
+def jupiter_loops_2020(s):
+    return drawn_loops(s, "Jupiter", d("2020-01-01"), 11.86224, 10)
+
+
+def saturn_loops_2020(s):
+    return drawn_loops(s, "Saturn", d("2020-01-01"), 29.45771, 10)
+
 
 V_GE_EAST = ge("Venus", "2020-02-01", 100, 1)
 V_INF = conj("Venus", "2020-05-01", 60, "inferior")
@@ -620,10 +661,22 @@ CLAIMS = [
      {"value": 3.5, "tol": 0.05}),
     ("guide", "1.88 x 1.88 = 3.5 and 1.52 x 1.52 x 1.52 = 3.5", constant(1.52 ** 3),
      {"value": 3.5, "tol": 0.05}),
-    ("guide", "3) Jupiter 10 or 11 loops in 11.86 years", constant(11.86 / (1 / (1 - 1 / 11.86))),
-     {"value": 10.5, "tol": 0.5}),
-    ("guide", "Saturn 28 or 29 in 29.46 years", constant(29.46 / (1 / (1 - 1 / 29.46))),
-     {"value": 28.5, "tol": 0.5}),
+    ("guide", "Jupiter 11 loops in 11.86 years", jupiter_loops_2020, {"value": 11, "tol": 0}),
+    ("guide", "Saturn 28 in 29.46 years", saturn_loops_2020, {"value": 28, "tol": 0}),
+    ("guide", "(its last dots only begin a 29th, over its first loop)",
+     lambda s: len([t for t, _, kind in stations(s, "Saturn", d("2020-01-01"), SATURN_DRAWN)
+                    if kind == 1]), {"value": 29, "tol": 0}),
+    ("guide", "11 / 11.86 = 0.93", lambda s: jupiter_loops_2020(s) / 11.86,
+     {"value": 0.93, "tol": 0.005}),
+    ("guide", "28 / 29.46 = 0.95 a year", lambda s: saturn_loops_2020(s) / 29.46,
+     {"value": 0.95, "tol": 0.005}),
+    ("guide", "A Saturn count of 29 (0.98)", constant(29 / 29.46), {"value": 0.98, "tol": 0.005}),
+    ("guide", "10 or 12 for Jupiter (0.84 or 1.01)", constant(10 / 11.86), {"value": 0.84, "tol": 0.005}),
+    ("guide", "10 or 12 for Jupiter (0.84 or 1.01)", constant(12 / 11.86), {"value": 1.01, "tol": 0.005}),
+    ("guide", "Jupiter loops once every 399 days and Saturn once every 378 days",
+     constant(365.25 / (1 - 1 / 11.86)), {"value": 399, "tol": 0.5}),
+    ("guide", "Jupiter loops once every 399 days and Saturn once every 378 days",
+     constant(365.25 / (1 - 1 / 29.46)), {"value": 378, "tol": 0.5}),
     ("guide", "about 0.92 and 0.97 a year", constant(1 - 1 / 11.86), {"value": 0.92, "tol": 0.005}),
     ("guide", "about 0.92 and 0.97 a year", constant(1 - 1 / 29.46), {"value": 0.97, "tol": 0.005}),
     ("guide", "365 / 116 = 3.1", constant(365 / 116), {"value": 3.1, "tol": 0.05}),
