@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 #include <png.h>
 #include <strings.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -504,9 +505,10 @@ bool WritePngRows(png_structp png, png_infop info, std::FILE* file, const unsign
   png_init_io(png, file);
   png_set_IHDR(png, info, width, height, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  // zlib's level 3: a page in about a third of the default's time, the
-  // file a little larger.
-  png_set_compression_level(png, 3);
+  // zlib's run-length matching: the sheet is long runs of white and of
+  // ink, which it packs in about two thirds of the time of level 3, the
+  // file somewhat larger.
+  png_set_compression_strategy(png, Z_RLE);
   const png_uint_32 per_metre = static_cast<png_uint_32>(std::lround(kPngDpi / 0.0254));
   png_set_pHYs(png, info, per_metre, per_metre, PNG_RESOLUTION_METER);
   png_write_info(png, info);
