@@ -18,6 +18,8 @@
 #include <cstring>
 #include <memory>
 
+#include "vprinter/fax_group4.h"
+
 namespace vprinter {
 
 namespace {
@@ -408,6 +410,15 @@ cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned in
              : CAIRO_STATUS_WRITE_ERROR;
 }
 
+// Gives the surface the text as its data of the mime type, cairo's to let
+// go of.
+void SetMimeData(cairo_surface_t* surface, const char* type, std::unique_ptr<std::string> text) {
+  const cairo_status_t status = cairo_surface_set_mime_data(
+      surface, type, reinterpret_cast<const unsigned char*>(text->data()), text->size(),
+      [](void* held) { delete static_cast<std::string*>(held); }, text.get());
+  if (status == CAIRO_STATUS_SUCCESS) text.release();
+}
+
 }  // namespace
 
 cairo_surface_t* PagePainter::Mask(const DotLayer& layer) {
@@ -431,6 +442,19 @@ cairo_surface_t* PagePainter::Mask(const DotLayer& layer) {
     OrDotRow(dots, layer.width, data + static_cast<size_t>(y) * stride, 0);
   }
   cairo_surface_mark_dirty(mask);
+  // The PDF takes the dots as fax data, which cairo puts in as it is:
+  // zlib's work on the mask was most of a large page's time. Dots as
+  // fine-grained as a halftone's (fax data of more than a quarter of the
+  // bits) are left to zlib, which packs them far better.
+  auto fax = std::make_unique<std::string>(FaxGroup4(layer.dots.data(), layer.width, layer.height));
+  if (fax->size() > static_cast<size_t>(stride) * layer.height / 4) {
+    cairo_surface_set_mime_data(mask, CAIRO_MIME_TYPE_CCITT_FAX, nullptr, 0, nullptr, nullptr);
+    return mask;
+  }
+  SetMimeData(mask, CAIRO_MIME_TYPE_CCITT_FAX, std::move(fax));
+  SetMimeData(mask, CAIRO_MIME_TYPE_CCITT_FAX_PARAMS,
+              std::make_unique<std::string>("Columns=" + std::to_string(layer.width) + " Rows=" +
+                                            std::to_string(layer.height) + " K=-1 BlackIs1=true"));
   return mask;
 }
 
