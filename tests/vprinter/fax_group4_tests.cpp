@@ -1,9 +1,13 @@
-// The dots' fax data read back by poppler: pictures that take each of the
-// coding's modes, runs of every length up to past a whole row, rows that
-// end in black, and a picture wider than the longest make-up code.
+// The dots' fax data as cairo puts it in a PDF and poppler reads it back:
+// pictures that take each of the coding's modes, runs of every length up
+// to past a whole row, rows that end in black, and a picture wider than
+// the longest make-up code.
+#include <cairo-pdf.h>
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -15,48 +19,34 @@
 namespace vprinter {
 namespace {
 
-// A PDF page of width by height points that is the fax data as an image
-// mask a point a dot, as the virtual printer's PDFs hold it.
-std::string FaxPdf(const std::string& fax, int width, int height) {
-  const std::string size = std::to_string(width) + " " + std::to_string(height);
-  const std::string content =
-      "q " + std::to_string(width) + " 0 0 " + std::to_string(height) + " 0 0 cm /Dots Do Q";
-  const std::vector<std::string> objects = {
-      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + size +
-          "] /Resources << /XObject << /Dots 5 0 R >> >> /Contents 4 0 R >>",
-      "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
-      "<< /Type /XObject /Subtype /Image /ImageMask true /Width " + std::to_string(width) +
-          " /Height " + std::to_string(height) +
-          " /BitsPerComponent 1 /Decode [1 0] /Filter /CCITTFaxDecode /DecodeParms << /K -1 "
-          "/Columns " +
-          std::to_string(width) + " /Rows " + std::to_string(height) +
-          " /BlackIs1 true >> /Length " + std::to_string(fax.size()) + " >>\nstream\n" + fax +
-          "\nendstream"};
-  std::string pdf = "%PDF-1.4\n";
-  std::vector<size_t> offsets;
-  for (size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(pdf.size());
-    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const size_t xref = pdf.size();
-  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (size_t offset : offsets) {
-    char entry[24];
-    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
-    pdf += entry;
-  }
-  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
-         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  return pdf;
+// Writes a PDF page of width by height points holding the fax data as an
+// image mask a point a dot, as the printed pages hold it. The mask's own
+// pixels are left clear: the page's ink can only be the fax data's.
+void WriteFaxPdf(const std::string& path, const std::string& fax, int width, int height) {
+  cairo_surface_t* pdf = cairo_pdf_surface_create(path.c_str(), width, height);
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A1, width, height);
+  const std::string params = "Columns=" + std::to_string(width) +
+                             " Rows=" + std::to_string(height) + " K=-1 BlackIs1=true";
+  cairo_surface_set_mime_data(mask, CAIRO_MIME_TYPE_CCITT_FAX,
+                              reinterpret_cast<const unsigned char*>(fax.data()), fax.size(),
+                              nullptr, nullptr);
+  cairo_surface_set_mime_data(mask, CAIRO_MIME_TYPE_CCITT_FAX_PARAMS,
+                              reinterpret_cast<const unsigned char*>(params.data()), params.size(),
+                              nullptr, nullptr);
+  cairo_t* cr = cairo_create(pdf);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_mask_surface(cr, mask, 0, 0);
+  cairo_destroy(cr);
+  cairo_surface_finish(pdf);
+  cairo_surface_destroy(pdf);
+  cairo_surface_destroy(mask);
 }
 
 // The PDF's page as poppler draws it a pixel a point, a byte a pixel (1
 // for black); empty when it cannot.
 std::vector<uint8_t> Drawn(const std::string& dir, const std::string& pdf) {
-  kos::testing::WriteFile(dir + "/fax.pdf", pdf);
   const std::string command =
-      "pdftoppm -r 72 -mono -singlefile '" + dir + "/fax.pdf' '" + dir + "/fax' 2>&1";
+      "pdftoppm -r 72 -mono -singlefile '" + pdf + "' '" + dir + "/fax' 2>&1";
   if (std::system(command.c_str()) != 0) return {};
   const std::string pbm = kos::testing::ReadFile(dir + "/fax.pbm");
   int width = 0, height = 0, used = 0;
@@ -71,7 +61,6 @@ std::vector<uint8_t> Drawn(const std::string& dir, const std::string& pdf) {
           (static_cast<unsigned char>(pbm[start + row_bytes * y + x / 8]) >> (7 - x % 8)) & 1;
   return dots;
 }
-
 TEST(FaxGroup4, PopplerReadsBackEveryDot) {
   struct Case {
     const char* what;
@@ -97,8 +86,8 @@ TEST(FaxGroup4, PopplerReadsBackEveryDot) {
     for (int y = 0; y < c.height; ++y)
       for (int x = 0; x < c.width; ++x)
         dots[static_cast<size_t>(y) * c.width + x] = c.ink(x, y, random);
-    const std::vector<uint8_t> drawn =
-        Drawn(dir, FaxPdf(FaxGroup4(dots.data(), c.width, c.height), c.width, c.height));
+    WriteFaxPdf(dir + "/fax.pdf", FaxGroup4(dots.data(), c.width, c.height), c.width, c.height);
+    const std::vector<uint8_t> drawn = Drawn(dir, dir + "/fax.pdf");
     ASSERT_EQ(drawn.size(), dots.size());
     long wrong = 0;
     for (size_t i = 0; i < dots.size(); ++i) wrong += drawn[i] != dots[i];
