@@ -126,8 +126,8 @@ class BitWriter {
 };
 
 // Where a row's colour changes: each pixel that differs from the one
-// before it, the pixel before the first white; then the width, three
-// times, so that a search past the last change finds the row's end.
+// before it (white before the first pixel); then the width, three times,
+// so that a search past the last change finds the row's end.
 void ChangesOf(const uint8_t* row, int width, std::vector<int>& changes) {
   changes.clear();
   bool black = false;
