@@ -16,10 +16,9 @@
 #include "plot/screen.h"
 #include "settings/run_settings.h"
 #include "settings/setup.h"
+#include "split_scene.h"
 #include "state/program_state.h"
 #include "views/ecliptic_motion.h"
-#include "views/split_screen.h"
-#include "views/split_state.h"
 
 namespace {
 
@@ -93,30 +92,9 @@ void BM_RecordSplitScreen(benchmark::State& state) {
   const fs::path old_cwd = fs::current_path();
   fs::current_path(fs::path(KOSMORA_SOURCE_DIR) / "data");
   kos::Machine m;
-  m.fonts = kos::LoadConsoleFonts();
-  kos::AttachMachine(&m);
-  kos::ResetProgramState();
-  kos::Setup.ColorMode = 'C';
-  kos::StartYear = 2020;
-  kos::StartMonth = 8;
-  kos::StartDay = 1;
-  kos::MaxJD = 13689323.5;
-  kos::IntervalDays = 1.0;
-  kos::BodyMask = 0x7F;
-  kos::SunAt = 'S';
-  kos::TrailsOn = true;
-  kos::ClipX = kos::ClipY = 9999.0;
-  kos::OutputDevice = 'S';
-  kos::BeginPlot();
-  kos::BeginSplitScreen(kos::kHelioInnerPanel, kos::kZodiacPanel);
-  RecordFrames(state, m, [] {
-    kos::DrawSplitScreenFrame();
-    kos::CurrentJD += kos::IntervalDays;
-    kos::PreviousSunLongitude = kos::SunLongitude;
-  });
-  kos::EndSplitScreen();
-  kos::ResetScreenState();
-  kos::AttachMachine(nullptr);
+  kos::bench::StartSplitScene(m, kos::kHelioInnerPanel, kos::kZodiacPanel, 2020, 8, 1, 'S', true);
+  RecordFrames(state, m, kos::bench::NextSplitFrame);
+  kos::bench::EndSplitScene();
   fs::current_path(old_cwd);
 }
 

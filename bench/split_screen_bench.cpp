@@ -9,15 +9,7 @@
 
 #include <filesystem>
 
-#include "platform/fonts.h"
-#include "platform/machine.h"
-#include "plot/plot.h"
-#include "plot/screen.h"
-#include "settings/run_settings.h"
-#include "settings/setup.h"
-#include "state/program_state.h"
-#include "views/split_screen.h"
-#include "views/split_state.h"
+#include "split_scene.h"
 
 namespace {
 
@@ -26,31 +18,10 @@ void RunFrames(benchmark::State& state, int16_t left, int16_t right, bool trails
   // The zodiac's background reads the star catalogs from the current folder.
   std::filesystem::current_path(std::filesystem::path(KOSMORA_SOURCE_DIR) / "data");
   kos::Machine machine;
-  machine.fonts = kos::LoadConsoleFonts();
-  kos::AttachMachine(&machine);
-  kos::ResetProgramState();
-  kos::Setup.ColorMode = 'C';
-  kos::StartYear = 1992;
-  kos::StartMonth = 1;
-  kos::StartDay = 5;
-  kos::MaxJD = 13689323.5;
-  kos::IntervalDays = 1.0;
-  kos::BodyMask = 0x7F;
-  kos::SunAt = 'N';
-  kos::TrailsOn = trails;
-  kos::ClipX = kos::ClipY = 9999.0;
-  kos::OutputDevice = 'S';
-  kos::BeginPlot();
-  kos::BeginSplitScreen(left, right);
-  for (auto _ : state) {
-    kos::DrawSplitScreenFrame();
-    kos::CurrentJD += kos::IntervalDays;
-    kos::PreviousSunLongitude = kos::SunLongitude;
-  }
+  kos::bench::StartSplitScene(machine, left, right, 1992, 1, 5, 'N', trails);
+  for (auto _ : state) kos::bench::NextSplitFrame();
   benchmark::DoNotOptimize(machine.frame);
-  kos::EndSplitScreen();
-  kos::ResetScreenState();
-  kos::AttachMachine(nullptr);
+  kos::bench::EndSplitScene();
   std::filesystem::current_path(old_cwd);
 }
 
